@@ -1,0 +1,19 @@
+// Program entry: starts PALOMBRA on a data folder (the working directory, or the folder given).
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+int main(int argc, char** argv)
+{
+    if (argc > 1) {
+        std::error_code ec;
+        std::filesystem::create_directories(argv[1], ec);
+        std::filesystem::current_path(argv[1], ec);
+        if (ec) {
+            std::fprintf(stderr, "Impossibile usare la cartella dei dati: %s\n", argv[1]);
+            return 2;
+        }
+    }
+    std::puts("PALOMBRA - Gestione Interventi: finestra principale in preparazione.");
+    return 0;
+}
