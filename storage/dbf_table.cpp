@@ -21,6 +21,7 @@ namespace gen = xbase::gen;
 namespace {
 
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
+constexpr long kReadAheadBytes = 64 * 1024;
 
 // Table information codes (DBINFO).
 enum InfoCode {
@@ -340,6 +341,7 @@ bool Dbf::close()
     file_.reset();
     buffer_.clear();
     fields_.clear();
+    dropReadAhead();
     recCount_ = recNo_ = 0;
     positioned_ = validBuffer_ = hot_ = appended_ = updateHeader_ = false;
     return ok;
@@ -396,6 +398,7 @@ bool Dbf::cutAfterRecords()
 {
     const std::int64_t end = headerLength_ + static_cast<std::int64_t>(recCount_) * recordLength_;
     if (file_->size() <= end) return true;
+    dropReadAhead();
     const std::uint8_t eofByte = dbf::kEofByte;
     while (file_->writeAt(end, &eofByte, 1) != 1 || !file_->truncate(end + 1)) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
@@ -510,6 +513,11 @@ bool Dbf::readRecord()
         setPhantom();
         return true;
     }
+    if (!shared_ && readAhead()) {
+        validBuffer_ = true;
+        deletedFlag_ = buffer_[0] == dbf::kDeletedFlag;
+        return true;
+    }
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
     for (;;) {
         const std::int64_t got = file_->readAt(at, buffer_.data(), buffer_.size());
@@ -524,8 +532,38 @@ bool Dbf::readRecord()
     return true;
 }
 
+// In exclusive use nobody else writes the file, so records read in order are fetched many at a
+// time; the copy is kept up to date by writeRecord() and dropped when the file is cut.
+bool Dbf::readAhead()
+{
+    const long slot = recNo_ - aheadFirst_;
+    if (slot < 0 || slot >= aheadCount_) {
+        const bool sequential = recNo_ == lastRead_ + 1;
+        lastRead_ = recNo_;
+        if (!sequential) return false;
+        const long records = std::max(1L, kReadAheadBytes / recordLength_);
+        ahead_.resize(static_cast<std::size_t>(records * recordLength_));
+        const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
+        const std::int64_t got = file_->readAt(at, ahead_.data(), ahead_.size());
+        aheadFirst_ = recNo_;
+        aheadCount_ = got > 0 ? static_cast<long>(got / recordLength_) : 0;
+        if (aheadCount_ == 0) return false;
+    }
+    lastRead_ = recNo_;
+    std::memcpy(buffer_.data(), ahead_.data() + (recNo_ - aheadFirst_) * recordLength_, buffer_.size());
+    return true;
+}
+
+void Dbf::dropReadAhead()
+{
+    aheadCount_ = 0;
+    lastRead_ = 0;
+}
+
 bool Dbf::writeRecord()
 {
+    if (const long slot = recNo_ - aheadFirst_; slot >= 0 && slot < aheadCount_)
+        std::memcpy(ahead_.data() + slot * recordLength_, buffer_.data(), buffer_.size());
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
     while (file_->writeAt(at, buffer_.data(), buffer_.size()) != static_cast<std::int64_t>(buffer_.size())) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
@@ -860,6 +898,7 @@ Value Dbf::info(int code, const Value& newValue)
     case kInfoShared: {
         Value old = Value::logical(shared_);
         if (newValue.isLogical()) shared_ = newValue.asLogical();
+        dropReadAhead();
         return old;
     }
     case kInfoMemoExt: return Value::text(driverSettings().memoExt);
