@@ -274,16 +274,17 @@ bench::Result scanWorkload(long n)
     return r;
 }
 
+// n look-ups in a table of n records.
 bench::Result gotoWorkload(long n)
 {
-    constexpr long kTable = 100000;
+    const long tableSize = n;
     Scratch scratch;
-    appendExclusive(kTable);
+    appendExclusive(tableSize);
     Db db(kNoSync);
-    insertInTransaction(db, kTable);
+    insertInTransaction(db, tableSize);
     std::vector<long> targets;
     std::mt19937 rng(7);
-    for (long i = 0; i < n; ++i) targets.push_back(static_cast<long>(rng() % kTable) + 1);
+    for (long i = 0; i < n; ++i) targets.push_back(static_cast<long>(rng() % tableSize) + 1);
     const int codice = 1;
     const int data = 2;
     const int totale = 52;
