@@ -257,14 +257,19 @@ TEST_F(CommandsTest, CommandsWithoutATableAndWithBadArguments)
              DBCREATE(Value::text("x"), Value::array({Value::array({Value::text("N"), Value::text("C")})}));
          }, 1, 1014},
     };
-    for (const Case& c : noTable) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        xbase::protect(c.run);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].genCode, c.genCode);
-        EXPECT_EQ(errors[0].subCode, c.subCode);
-    }
+    // Argument errors come from the commands, the others from the driver.
+    const auto expectErrors = [this](const auto& cases, const char* driverName) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            errors.clear();
+            xbase::protect(c.run);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].genCode, c.genCode);
+            EXPECT_EQ(errors[0].subCode, c.subCode);
+            EXPECT_EQ(errors[0].subSystem, c.genCode == 1 || c.genCode == 35 ? "DBCMD" : driverName);
+        }
+    };
+    expectErrors(noTable, "");
     makeClients(2);
     const Case withTable[] = {
         {"DBGOTO", [] { DBGOTO(); }, 1, 1003},
@@ -274,15 +279,7 @@ TEST_F(CommandsTest, CommandsWithoutATableAndWithBadArguments)
         {"DBINFO", [] { DBINFO(); }, 1, 1034},
         {"ORDLISTADD", [] { Workareas::instance().currentArea()->orderListAdd("X", ""); }, 30, 0},
     };
-    for (const Case& c : withTable) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        xbase::protect(c.run);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].genCode, c.genCode);
-        EXPECT_EQ(errors[0].subCode, c.subCode);
-        EXPECT_EQ(errors[0].subSystem, c.genCode == 1 ? "DBCMD" : "DBF");
-    }
+    expectErrors(withTable, "DBF");
 }
 
 TEST_F(CommandsTest, CreateLeavesTheWorkAreaAsItWas)

@@ -679,23 +679,18 @@ bool Dbf::append(bool releaseLocks)
     return true;
 }
 
-bool Dbf::deleteRecord()
-{
-    record();
-    if (!positioned_) return true;
-    if (!hot_ && !goHot()) return false;
-    buffer_[0] = dbf::kDeletedFlag;
-    deletedFlag_ = true;
-    return true;
-}
+bool Dbf::deleteRecord() { return setDeletionFlag(true); }
 
-bool Dbf::recall()
+bool Dbf::recall() { return setDeletionFlag(false); }
+
+// At the phantom record there is nothing to mark, and that is not a failure.
+bool Dbf::setDeletionFlag(bool deleted)
 {
     record();
     if (!positioned_) return true;
     if (!hot_ && !goHot()) return false;
-    buffer_[0] = dbf::kLiveFlag;
-    deletedFlag_ = false;
+    buffer_[0] = deleted ? dbf::kDeletedFlag : dbf::kLiveFlag;
+    deletedFlag_ = deleted;
     return true;
 }
 

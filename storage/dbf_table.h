@@ -107,6 +107,7 @@ private:
     void releaseRecordLocks();
     void releaseAllLocks();
     bool checkWritable();
+    bool setDeletionFlag(bool deleted);
     bool cutAfterRecords();
     std::string resolveName(const std::string& name) const;
     int resolveLockScheme();
