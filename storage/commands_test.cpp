@@ -357,6 +357,24 @@ TEST_F(CommandsTest, InformationCodes)
     EXPECT_EQ(RDDINFO(Value::number(16)), Value::number(4));
 }
 
+TEST_F(CommandsTest, DriverSettingsChangeTheFilesMade)
+{
+    EXPECT_EQ(RDDINFO(Value::number(5), Value::text(".tab")), Value::text(".dbf"));
+    // Not an extension: the setting stays.
+    EXPECT_EQ(RDDINFO(Value::number(5), Value::text("x")), Value::text(".tab"));
+    makeClients(2);
+    EXPECT_TRUE(std::filesystem::exists("CLIENTI.TAB"));
+    EXPECT_EQ(DBINFO(Value::number(10)).asText(), "CLIENTI.TAB");
+    EXPECT_EQ(RDDINFO(Value::number(5), Value::text(".dbf")), Value::text(".tab"));
+    EXPECT_EQ(RDDINFO(Value::number(16), Value::number(2)), Value::number(4));
+    DBCLOSEAREA();
+    ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("clienti.tab"), {}, Value::logical(true)));
+    EXPECT_EQ(DBINFO(Value::number(128)).asNumber(), 2);
+    EXPECT_EQ(DBINFO(Value::number(35)).asNumber(), 1000000000);
+    RDDINFO(Value::number(16), Value::number(0));
+    EXPECT_EQ(RDDINFO(Value::number(99)), Value());
+}
+
 TEST_F(CommandsTest, DefaultDriverAndNetworkErrorFlag)
 {
     EXPECT_EQ(RDDSETDEFAULT(), "DBF");

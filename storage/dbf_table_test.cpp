@@ -3,6 +3,7 @@
 #include "storage/dbf_table.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "storage/dbf_field.h"
 #include "storage/table_test_support.h"
@@ -50,6 +51,12 @@ TEST_F(DbfTableTest, NewTableWithTwoFieldsIsHeaderDescriptorsTerminatorZeroAndEo
     EXPECT_EQ(b[8] | (b[9] << 8), 98);          // header length
     EXPECT_EQ(b[10] | (b[11] << 8), 1 + 20 + 5);  // record length
     EXPECT_EQ(b[4] | b[5] | b[6] | b[7], 0);    // record count
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    EXPECT_EQ(b[1], today.tm_year % 256);
+    EXPECT_EQ(b[2], today.tm_mon + 1);
+    EXPECT_EQ(b[3], today.tm_mday);
     EXPECT_EQ(b[96], 0x0D);
     EXPECT_EQ(b[97], 0x00);
     EXPECT_EQ(b[98], 0x1A);
