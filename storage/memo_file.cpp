@@ -495,23 +495,15 @@ std::optional<std::uint32_t> MemoFile::allocate(std::uint64_t blocks)
     return start;
 }
 
-// Merges touching ranges, gives ranges at the end of the file back to it, and sorts by size.
+// Gives ranges at the end of the file back to it and sorts the list by size. (Freed ranges are
+// merged with their neighbours as they are released, so no two ranges touch here.)
 void MemoFile::normalise()
 {
     std::sort(free_.begin(), free_.end(), byBlock);
-    std::vector<FreeRange> merged;
-    for (const FreeRange& r : free_) {
-        if (!merged.empty() && merged.back().block + merged.back().count == r.block) {
-            merged.back().count += r.count;
-        } else {
-            merged.push_back(r);
-        }
+    while (!free_.empty() && free_.back().block + free_.back().count == nextFree_) {
+        nextFree_ = free_.back().block;
+        free_.pop_back();
     }
-    while (!merged.empty() && merged.back().block + merged.back().count == nextFree_) {
-        nextFree_ = merged.back().block;
-        merged.pop_back();
-    }
-    free_ = std::move(merged);
     std::sort(free_.begin(), free_.end(), bySize);
 }
 
