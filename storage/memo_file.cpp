@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/oserror.h"
+#include "storage/engine_error.h"
 #include "xbase/error.h"
 
 namespace storage {
@@ -61,15 +62,10 @@ int genericFor(int subCode)
 bool raiseMemoError(const std::string& path, const std::string& subsystem, int subCode, int osCode, bool canRetry,
                     bool canDefault, const std::string& operation)
 {
-    xbase::Error e;
-    e.genCode = genericFor(subCode);
-    e.subCode = subCode;
-    e.osCode = osCode;
+    xbase::Error e = engineError(genericFor(subCode), subCode, path, (canRetry ? kRetry : 0) | (canDefault ? kDefault : 0),
+                                 osCode);
     e.subSystem = subsystem;
-    e.fileName = path;
     e.operation = operation;
-    e.canRetry = canRetry;
-    e.canDefault = canDefault;
     return xbase::raise(e) == xbase::ErrorAnswer::Retry;
 }
 
@@ -605,6 +601,13 @@ bool MemoFile::writeListBlocks()
         if (!writeBytes(first ? firstList_ : secondList_, data.data(), data.size())) return false;
     }
     return true;
+}
+
+bool MemoFile::flush()
+{
+    if (file_->flush()) return true;
+    fail(kSubWrite, file_->lastError(), false, true, "flush");
+    return false;
 }
 
 bool MemoFile::zap()

@@ -127,6 +127,9 @@ public:
     // answered with default. Holds the memo lock throughout in shared use.
     std::optional<std::uint32_t> write(std::uint32_t oldBlock, const MemoValue& value);
 
+    // Forces the written data to disk.
+    bool flush();
+
     // Empties the file: a fresh header on the open handle, the rest cut off. Exclusive use only.
     bool zap();
 
