@@ -279,7 +279,7 @@ TEST_F(CommandsTest, CommandsWithoutATableAndWithBadArguments)
         {"DBINFO", [] { DBINFO(); }, 1, 1034},
         {"ORDLISTADD", [] { Workareas::instance().currentArea()->orderListAdd("X", ""); }, 30, 0},
     };
-    expectErrors(withTable, "DBF");
+    expectErrors(withTable, defaultDriver().c_str());
 }
 
 TEST_F(CommandsTest, CreateLeavesTheWorkAreaAsItWas)
@@ -377,8 +377,15 @@ TEST_F(CommandsTest, DriverSettingsChangeTheFilesMade)
 
 TEST_F(CommandsTest, DefaultDriverAndNetworkErrorFlag)
 {
+    const std::string initial = RDDSETDEFAULT(Value::text("dbf"));
+    EXPECT_NE(findDriver(initial), nullptr);
     EXPECT_EQ(RDDSETDEFAULT(), "DBF");
-    EXPECT_EQ(RDDSETDEFAULT(Value::text("dbf")), "DBF");
+    errors.clear();
+    EXPECT_TRUE(xbase::protect([] { RDDSETDEFAULT(Value::text("NESSUNO")); }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].subCode, 1015);
+    EXPECT_EQ(RDDSETDEFAULT(Value::text(initial)), "DBF");
+    EXPECT_EQ(RDDSETDEFAULT(), initial);
     NETERR(Value::logical(true));
     EXPECT_TRUE(NETERR());
     makeClients(1);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "xbase/date.h"
+
 namespace storage::dbf {
 
 using xbase::Value;
@@ -107,28 +109,6 @@ double parseNumber(const std::uint8_t* p, int len)
 bool isCharacterLike(char t) { return t == 'C' || t == 'V' || t == 'Q' || t == '0'; }
 
 }  // namespace
-
-std::int32_t dayNumber(int year, int month, int day)
-{
-    // Julian day number of a Gregorian calendar date.
-    const int a = (14 - month) / 12;
-    const int y = year + 4800 - a;
-    const int m = month + 12 * a - 3;
-    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
-}
-
-void calendarDate(std::int32_t dayNo, int& year, int& month, int& day)
-{
-    const int a = dayNo + 32044;
-    const int b = (4 * a + 3) / 146097;
-    const int c = a - 146097 * b / 4;
-    const int d = (4 * c + 3) / 1461;
-    const int e = c - 1461 * d / 4;
-    const int m = (5 * e + 2) / 153;
-    day = e - (153 * m + 2) / 5 + 1;
-    month = m + 3 - 12 * (m / 10);
-    year = 100 * b + d - 4800 + m / 10;
-}
 
 bool fieldForCreate(Field& f, MemoKind memo)
 {
@@ -242,15 +222,7 @@ Value readField(const Field& f, const std::uint8_t* p)
     }
     case 'D': {
         if (len == 3 || len == 4) return Value::date(static_cast<std::int32_t>(readInt(p, len) & 0xFFFFFFFF));
-        int y = 0;
-        int m = 0;
-        int d = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (!std::isdigit(p[i])) return Value::date(0);
-            int& part = i < 4 ? y : i < 6 ? m : d;
-            part = part * 10 + (p[i] - '0');
-        }
-        return Value::date(m >= 1 && m <= 12 && d >= 1 && d <= 31 ? dayNumber(y, m, d) : 0);
+        return Value::date(xbase::STOD(std::string_view(reinterpret_cast<const char*>(p), 8)));
     }
     case 'L': return Value::logical(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
     case 'I':
@@ -348,17 +320,9 @@ PutResult writeField(const Field& f, const Value& v, std::uint8_t* p)
             writeInt(v.asDate(), p, len);
             return PutResult::Ok;
         }
-        if (v.asDate() <= 0) {
-            std::memset(p, ' ', 8);
-            return PutResult::Ok;
-        }
-        int y = 0;
-        int m = 0;
-        int d = 0;
-        calendarDate(v.asDate(), y, m, d);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y % 10000, m, d);
-        std::memcpy(p, buf, 8);
+        const std::string text = xbase::DTOS(v.asDate());
+        if (text.size() != 8) return PutResult::TooWide;
+        std::memcpy(p, text.data(), 8);
         return PutResult::Ok;
     }
     case 'L':

@@ -12,6 +12,7 @@
 #include "storage/engine_error.h"
 #include "storage/file_name.h"
 #include "storage/settings.h"
+#include "xbase/date.h"
 
 namespace storage {
 
@@ -877,7 +878,7 @@ Value Dbf::info(int code, const Value& newValue)
     case kInfoCanPutRec: return Value::logical(true);
     case kInfoHeaderLength: return Value::number(static_cast<double>(headerLength_));
     case kInfoLastUpdate:
-        return Value::date(dbf::dayNumber(1900 + header_[dbf::kYear], header_[dbf::kMonth], header_[dbf::kDay]));
+        return Value::date(xbase::dayNumber(1900 + header_[dbf::kYear], header_[dbf::kMonth], header_[dbf::kDay]));
     case kInfoRecordLength: return Value::number(static_cast<double>(recordLength_));
     case kInfoLockList: {
         xbase::Array a;
