@@ -89,10 +89,11 @@ void put(std::vector<char>& buf, std::size_t base, const FieldSpec& f, std::stri
     std::memcpy(buf.data() + base + f.offset, text.data(), std::min(text.size(), f.length));
 }
 
-void upperInPlace(std::string& s)
+std::string upper(std::string s)
 {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
 }
 
 // The look-up tables behind ADATICLI, ADATIMAC and ADATIART.
@@ -103,6 +104,13 @@ struct Lookups {
 
     const Value& client(const std::string& c) const { return find(clients, c); }
     const Value& machine(const std::string& c) const { return find(machines, c); }
+    // Whether the upper-cased description of a (non-blank) article code contains the text.
+    bool describes(const std::string& c, std::string_view text) const
+    {
+        if (c.find_first_not_of(' ') == std::string::npos) return false;
+        auto it = articleDescriptions.find(c);
+        return it != articleDescriptions.end() && upper(it->second).find(text) != std::string::npos;
+    }
 
 private:
     static const Value& find(const std::unordered_map<std::string, Value>& m, const std::string& c)
@@ -186,14 +194,9 @@ void registerLookups(const Data& d)
         return Value::logical(false);
     });
     xbase::registerExprFunction("_DESART", [lk](std::span<Value> a, xbase::RecordContext& ctx) {
-        for (int n = 1; n <= 13; ++n) {
-            const std::string c = ctx.fieldValue(ctx.fieldIndex("ARTIC" + std::to_string(n))).asText();
-            if (c.find_first_not_of(' ') == std::string::npos) continue;
-            auto it = lk->articleDescriptions.find(c);
-            std::string desc = it == lk->articleDescriptions.end() ? std::string() : it->second;
-            upperInPlace(desc);
-            if (desc.find(a[0].asText()) != std::string::npos) return Value::logical(true);
-        }
+        for (int n = 1; n <= 13; ++n)
+            if (lk->describes(ctx.fieldValue(ctx.fieldIndex("ARTIC" + std::to_string(n))).asText(), a[0].asText()))
+                return Value::logical(true);
         return Value::logical(false);
     });
 }
@@ -206,40 +209,20 @@ bool handWritten(const Data& d, const char* r, std::int32_t from, std::int32_t t
         const FieldSpec& f = L.at(name);
         return std::string(r + f.offset, f.length);
     };
-    std::string v = field("CODICE");
-    upperInPlace(v);
-    if (v != "        12") return false;
+    if (upper(field("CODICE")) != "        12") return false;
     const std::int32_t day = xbase::STOD(std::string_view(r + L.at("DATA").offset, 8));
     if (!(from <= day && to >= day)) return false;
     const std::string client = field("CLIENTE");
-    v = client;
-    upperInPlace(v);
-    if (v != "         5") return false;
-    std::string town = d.lookups.client(client).asArray()[2].asText();
-    upperInPlace(town);
-    if (town.find("ROM") == std::string::npos) return false;
+    if (upper(client) != "         5") return false;
+    if (upper(d.lookups.client(client).asArray()[2].asText()).find("ROM") == std::string::npos) return false;
     const std::string machine = field("MACCHINA");
-    v = machine;
-    upperInPlace(v);
-    if (v != "         7") return false;
-    std::string serial = d.lookups.machine(machine).asArray()[1].asText();
-    upperInPlace(serial);
-    if (serial != "AB12345   ") return false;
+    if (upper(machine) != "         7") return false;
+    if (upper(d.lookups.machine(machine).asArray()[1].asText()) != "AB12345   ") return false;
     bool hasArticle = false, hasDescription = false;
     for (int n = 1; n <= 13 && !hasArticle; ++n) hasArticle = field(("ARTIC" + std::to_string(n)).c_str()) == "         9";
-    if (!hasArticle) return false;
-    for (int n = 1; n <= 13 && !hasDescription; ++n) {
-        const std::string c = field(("ARTIC" + std::to_string(n)).c_str());
-        if (c.find_first_not_of(' ') == std::string::npos) continue;
-        auto it = d.lookups.articleDescriptions.find(c);
-        std::string desc = it == d.lookups.articleDescriptions.end() ? std::string() : it->second;
-        upperInPlace(desc);
-        hasDescription = desc.find("OLIO") != std::string::npos;
-    }
-    if (!hasDescription) return false;
-    std::string note = field("NOTE");
-    upperInPlace(note);
-    return note.find("URGENTE") != std::string::npos && r[0] != '*';
+    for (int n = 1; n <= 13 && hasArticle && !hasDescription; ++n)
+        hasDescription = d.lookups.describes(field(("ARTIC" + std::to_string(n)).c_str()), "OLIO");
+    return hasDescription && upper(field("NOTE")).find("URGENTE") != std::string::npos && r[0] != '*';
 }
 
 bench::Result run(long n)
@@ -267,9 +250,7 @@ bench::Result run(long n)
     const double ref = bench::timed([&] {
         for (long i = 0; i < n; ++i) {
             const std::size_t r = static_cast<std::size_t>(i) % records;
-            std::string k(d.clients.data() + r * d.clientLayout.size() + name.offset, name.length);
-            upperInPlace(k);
-            refSum += k.size();
+            refSum += upper(std::string(d.clients.data() + r * d.clientLayout.size() + name.offset, name.length)).size();
             refSum += handWritten(d, d.interventions.data() + r * d.interventionLayout.size(), from, to);
         }
     });
