@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "storage/buffered_file.h"
 
 namespace storage {
 
@@ -127,7 +128,9 @@ public:
     // answered with default. Holds the memo lock throughout in shared use.
     std::optional<std::uint32_t> write(std::uint32_t oldBlock, const MemoValue& value);
 
-    // Forces the written data to disk.
+    // In exclusive use writes are gathered and the header is written once: commit writes out
+    // whatever is still pending (closing does it too); flush also forces it to disk.
+    bool commit();
     bool flush();
 
     // Empties the file: a fresh header on the open handle, the rest cut off. Exclusive use only.
@@ -175,6 +178,7 @@ private:
     bool lockMemo(platform::LockKind kind);
 
     std::unique_ptr<platform::File> file_;
+    BufferedFile io_;
     std::string subsystem_;
     std::string header_;  // the 1024 header bytes as read, rewritten with new fields
     std::uint32_t blockSize_ = memo::kDefaultBlockSize;
@@ -185,6 +189,7 @@ private:
     std::uint32_t counter_ = 0;
     std::vector<FreeRange> free_;  // sorted by size, smallest first
     bool stateLoaded_ = false;     // exclusive use keeps the state between writes
+    bool headerDirty_ = false;     // the header in memory is newer than the file's
     std::string scratch_;          // the chain being written
 };
 
