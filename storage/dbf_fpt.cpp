@@ -125,7 +125,7 @@ bool DbfFpt::closeMemoFile()
 long DbfFpt::memoReference(const Field& f)
 {
     long block = dbf::memoBlock(f, record() + f.offset);
-    if (block < 0) fileError(gen::kCorruption, memo::kSubCorrupt, kDefault, 0, f.name);
+    if (block < 0) fileError(gen::kCorruption, sub::kCorruption, kDefault, 0, f.name);
     return block;
 }
 

@@ -47,13 +47,13 @@ int genericFor(int subCode)
     switch (subCode) {
     case kSubOpen: return xbase::gen::kOpen;
     case kSubCreate: return xbase::gen::kCreate;
-    case kSubRead: return xbase::gen::kRead;
-    case kSubWrite: return xbase::gen::kWrite;
-    case kSubCorrupt: return xbase::gen::kCorruption;
-    case kSubExclusive: return xbase::gen::kShared;
-    case kSubReadOnly: return xbase::gen::kReadOnly;
-    case kSubLock: return xbase::gen::kLock;
-    case kSubTooWide: return xbase::gen::kDataWidth;
+    case sub::kRead: return xbase::gen::kRead;
+    case sub::kWrite: return xbase::gen::kWrite;
+    case sub::kCorruption: return xbase::gen::kCorruption;
+    case sub::kShared: return xbase::gen::kShared;
+    case sub::kReadOnly: return xbase::gen::kReadOnly;
+    case sub::kLock: return xbase::gen::kLock;
+    case sub::kDataWidth: return xbase::gen::kDataWidth;
     default: return xbase::gen::kUnsupported;
     }
 }
@@ -131,7 +131,7 @@ bool MemoFile::fail(int subCode, int osCode, bool canRetry, bool canDefault, con
 
 bool MemoFile::failRead(std::int64_t got, const char* operation) const
 {
-    return fail(kSubRead, got < 0 ? io_.lastError() : platform::os::kHandleEof, true, true, operation);
+    return fail(sub::kRead, got < 0 ? io_.lastError() : platform::os::kHandleEof, true, true, operation);
 }
 
 std::unique_ptr<MemoFile> MemoFile::create(const std::string& path, std::uint32_t blockSize,
@@ -192,7 +192,7 @@ bool MemoFile::readHeader()
             if (failRead(got, "header")) continue;
             return false;
         }
-        if (!fail(kSubCorrupt, 0, true, true, "header")) return false;
+        if (!fail(sub::kCorruption, 0, true, true, "header")) return false;
     }
 }
 
@@ -244,7 +244,7 @@ std::optional<MemoValue> MemoFile::read(std::uint32_t block)
     if (block == 0) return MemoValue{};
     for (;;) {
         if (block < headerBlocks()) {
-            if (fail(kSubCorrupt, 0, true, true, "read")) continue;
+            if (fail(sub::kCorruption, 0, true, true, "read")) continue;
             return std::nullopt;
         }
         std::uint64_t offset = byteOffset(block);
@@ -286,7 +286,7 @@ std::optional<std::uint32_t> MemoFile::length(std::uint32_t block)
     for (;;) {
         unsigned char head[kChainHeaderSize];
         if (block < headerBlocks()) {
-            if (fail(kSubCorrupt, 0, true, true, "length")) continue;
+            if (fail(sub::kCorruption, 0, true, true, "length")) continue;
             return std::nullopt;
         }
         std::int64_t got = io_.readAt(static_cast<std::int64_t>(byteOffset(block)), head, sizeof head);
@@ -304,7 +304,7 @@ bool MemoFile::lockMemo(platform::LockKind kind)
             std::this_thread::sleep_for(kLockRetry);
             continue;
         }
-        if (!fail(kSubLock, file_->lastError(), true, true, "lock")) return false;
+        if (!fail(sub::kLock, file_->lastError(), true, true, "lock")) return false;
     }
 }
 
@@ -318,7 +318,7 @@ bool MemoFile::loadState()
         if (shared() ? !readHeader() : !parseHeader(header_)) return false;
         std::string problem = checkState();
         if (problem.empty()) break;
-        if (!fail(kSubCorrupt, 0, true, true, problem)) return false;
+        if (!fail(sub::kCorruption, 0, true, true, problem)) return false;
     }
     stateLoaded_ = !shared();
     return true;
@@ -410,7 +410,7 @@ std::optional<FreeRange> MemoFile::usedChain(std::uint32_t block, std::string& p
 std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoValue& value)
 {
     if (readOnly()) {
-        fail(kSubReadOnly, 0, false, true, "write");
+        fail(sub::kReadOnly, 0, false, true, "write");
         return std::nullopt;
     }
     LockGuard lock(*this, platform::LockKind::Exclusive);
@@ -426,12 +426,12 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
         if (oldBlock != 0) {
             old = usedChain(oldBlock, problem);
             if (!old) {
-                if (fail(kSubCorrupt, 0, true, true, problem)) continue;
+                if (fail(sub::kCorruption, 0, true, true, problem)) continue;
                 return std::nullopt;
             }
         }
         if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
-            fail(kSubTooWide, 0, false, true, "write");
+            fail(sub::kDataWidth, 0, false, true, "write");
             return std::nullopt;
         }
         std::uint64_t needed = value.data.empty() ? 0 : blocksFor(value.data.size());
@@ -445,7 +445,7 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
                 if (!at) {
                     free_ = before;
                     nextFree_ = nextFreeBefore;
-                    if (fail(kSubTooWide, 0, false, true, "write")) continue;
+                    if (fail(sub::kDataWidth, 0, false, true, "write")) continue;
                     return std::nullopt;
                 }
                 block = *at;
@@ -544,7 +544,7 @@ bool MemoFile::writePadded(std::uint32_t block, std::uint64_t blocks, std::strin
 bool MemoFile::writeBytes(std::uint64_t offset, const void* data, std::size_t n)
 {
     if (io_.writeAt(static_cast<std::int64_t>(offset), data, n)) return true;
-    fail(kSubWrite, io_.lastError(), false, true, "write");
+    fail(sub::kWrite, io_.lastError(), false, true, "write");
     return false;
 }
 
@@ -565,7 +565,7 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
         std::optional<std::uint32_t> first = allocate(listBlocks());
         std::optional<std::uint32_t> second = allocate(listBlocks());
         if (!first || !second) {
-            fail(kSubTooWide, 0, false, true, "free list");
+            fail(sub::kDataWidth, 0, false, true, "free list");
             return false;
         }
         firstList_ = *first * blockSize_;
@@ -599,7 +599,7 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
 bool MemoFile::truncateTo(std::uint32_t blocks)
 {
     if (io_.truncate(static_cast<std::int64_t>(byteOffset(blocks)))) return true;
-    fail(kSubWrite, io_.lastError(), false, true, "truncate");
+    fail(sub::kWrite, io_.lastError(), false, true, "truncate");
     return false;
 }
 
@@ -637,7 +637,7 @@ bool MemoFile::commit()
         if (!writeBytes(0, header_.data(), n)) return false;
     }
     if (io_.flush()) return true;
-    fail(kSubWrite, io_.lastError(), false, true, "write");
+    fail(sub::kWrite, io_.lastError(), false, true, "write");
     return false;
 }
 
@@ -645,14 +645,14 @@ bool MemoFile::flush()
 {
     if (!commit()) return false;
     if (file_->flush()) return true;
-    fail(kSubWrite, file_->lastError(), false, true, "flush");
+    fail(sub::kWrite, file_->lastError(), false, true, "flush");
     return false;
 }
 
 bool MemoFile::zap()
 {
     if (shared()) {
-        fail(kSubExclusive, 0, false, true, "zap");
+        fail(sub::kShared, 0, false, true, "zap");
         return false;
     }
     for (;;) {
@@ -664,7 +664,7 @@ bool MemoFile::zap()
 std::unique_ptr<MemoFile::Pack> MemoFile::Pack::begin(MemoFile& memo)
 {
     if (memo.shared() || memo.readOnly()) {
-        memo.fail(memo.shared() ? kSubExclusive : kSubReadOnly, 0, false, true, "pack");
+        memo.fail(memo.shared() ? sub::kShared : sub::kReadOnly, 0, false, true, "pack");
         return nullptr;
     }
     std::string tempPath = memo.path() + ".PCK";

@@ -68,16 +68,9 @@ inline constexpr std::uint32_t kListDataSize = 1010;
 inline constexpr std::uint32_t kMaxFreeRanges = 126;  // (1010 - 2) / 8
 inline constexpr unsigned char kListFill = 0xAD;
 
-// Subcodes of the memo driver's errors.
+// Subcodes of the memo driver's own errors (the others are those of engine_error.h).
 inline constexpr int kSubOpen = 1002;
 inline constexpr int kSubCreate = 1005;
-inline constexpr int kSubRead = 1010;
-inline constexpr int kSubWrite = 1011;
-inline constexpr int kSubCorrupt = 1012;
-inline constexpr int kSubTooWide = 1021;
-inline constexpr int kSubExclusive = 1023;
-inline constexpr int kSubReadOnly = 1025;
-inline constexpr int kSubLock = 1038;
 inline constexpr int kSubUnknownKind = 1056;
 }  // namespace memo
 
