@@ -331,6 +331,21 @@ TEST_F(MemoFileTest, OlderLayoutsRewriteInPlaceOrAppendWithoutAFreeList)
     EXPECT_EQ(memo->read(b)->data, text(100, 'b'));
 }
 
+// Makes every file operation of one kind fail with an errno value while it lives.
+class FaultOn {
+public:
+    FaultOn(platform::FileOp op, int err)
+        : previous_(platform::setFaultHook([op, err](platform::FileOp o, const std::string&, std::int64_t, std::int64_t) {
+              return o == op ? platform::FaultDecision{err, -1} : platform::FaultDecision{};
+          }))
+    {
+    }
+    ~FaultOn() { platform::setFaultHook(previous_); }
+
+private:
+    platform::FaultHook previous_;
+};
+
 struct ErrorCase {
     const char* name;
     std::function<void(const std::string& dir)> run;
@@ -363,6 +378,22 @@ TEST_F(MemoFileTest, FailuresCarryTheirCodesAndTheFileName)
              MemoFile::open(d + "/Z.DBT", true, false)->zap();
          },
          37, 1023, "Z.DBT"},
+        {"memo lock refused outright",
+         [](const std::string& d) {
+             MemoFile::create(d + "/L.DBT");
+             auto memo = MemoFile::open(d + "/L.DBT", true, false);
+             FaultOn fault(platform::FileOp::Lock, 5);  // EIO
+             memo->write(0, textValue("x"));
+         },
+         41, 1038, "L.DBT"},
+        {"disk full while writing",
+         [](const std::string& d) {
+             auto memo = MemoFile::create(d + "/W.DBT");
+             FaultOn fault(platform::FileOp::Write, 28);  // ENOSPC
+             memo->write(0, textValue("x"));
+             memo->commit();
+         },
+         24, 1011, "W.DBT"},
         {"exclusive open of a file open elsewhere",
          [](const std::string& d) {
              MemoFile::create(d + "/E.DBT");
