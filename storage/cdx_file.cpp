@@ -179,7 +179,7 @@ void IndexFile::loadOrders(const KeyTypeResolver& resolver)
                                                          : p.keyType == keytype::kLogical && h.keyLength == 1;
         if (!lengthOk) throw DamagedOnOpen{};
         auto order = std::make_unique<Order>(*this, std::move(p), offset, h.root);
-        order->goTop();  // loads the root: a damaged one makes the file unusable
+        order->loadRoot();
         orders_.push_back(std::move(order));
     }
 }

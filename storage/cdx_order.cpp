@@ -90,6 +90,12 @@ void Order::trimCache(std::size_t keep)
     path_.clear();
 }
 
+void Order::loadRoot()
+{
+    ReadLock lock(file_);
+    load(root_);
+}
+
 std::vector<std::uint32_t> Order::allPages()
 {
     ReadLock lock(file_);

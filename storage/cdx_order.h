@@ -82,6 +82,8 @@ public:
     void dropCache();
     void writeChanged();
     void trimCache(std::size_t keep);
+    // Reads the root page (an unreadable root makes the order unusable).
+    void loadRoot();
     // Every page offset of the tree (to free them when the order is deleted).
     std::vector<std::uint32_t> allPages();
 
