@@ -261,6 +261,17 @@ std::optional<Order::Pos> Order::locateCurrent(bool& exact)
     return probe;
 }
 
+void Order::setCurrentKey(const std::string& key, std::uint32_t rec)
+{
+    if (rec == 0) {
+        setNone();
+        return;
+    }
+    cur_.key = key;
+    cur_.rec = rec;
+    eof_ = bof_ = false;
+}
+
 bool Order::goTop()
 {
     ReadLock lock(file_);
