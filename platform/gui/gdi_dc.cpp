@@ -80,6 +80,7 @@ DeviceContext::~DeviceContext()
 {
     liveContexts().erase(this);
     if (kind == Kind::Painter && painter) painter->restore();
+    if (printer && inDocument && ownPainter) printer->abort();  // a document never ended is abandoned
     ownPainter.reset();  // before the device it paints on goes
     exchange(a.pen, static_cast<Pen*>(nullptr));
     exchange(a.brush, static_cast<Brush*>(nullptr));

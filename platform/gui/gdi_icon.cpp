@@ -170,8 +170,4 @@ BOOL DestroyCursor(HCURSOR cursor)
     return true;
 }
 
-QCursor qtCursor(HCURSOR cursor) { return cursor ? cursor->cursor : QCursor(Qt::ArrowCursor); }
-
-QIcon qtIcon(HICON icon) { return icon ? QIcon(QPixmap::fromImage(icon->image)) : QIcon(); }
-
 }  // namespace platform

@@ -4,9 +4,6 @@
 
 #include "platform/gui/gdi_defs.h"
 
-class QCursor;
-class QIcon;
-
 namespace platform {
 
 // With no instance and a number (MAKEINTRESOURCEA(IDI_...)), a standard icon; otherwise the
@@ -23,9 +20,5 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 // A .cur file (with its hot spot) or an .ico file.
 HCURSOR LoadCursorFromFileA(const char* file);
 BOOL DestroyCursor(HCURSOR cursor);
-
-// What the window layer shows for a cursor or an icon handle.
-QCursor qtCursor(HCURSOR cursor);
-QIcon qtIcon(HICON icon);
 
 }  // namespace platform

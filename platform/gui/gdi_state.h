@@ -18,13 +18,11 @@
 #include <vector>
 
 #include "platform/gui/gdi_defs.h"
+#include "platform/gui/gdi_qt.h"
 
 class QPrinter;
 
 namespace platform {
-
-QColor qtColor(COLORREF color);
-COLORREF colorRef(QColor color);
 
 class GdiObject {
 public:
@@ -98,6 +96,7 @@ public:
 class MetaFile {
 public:
     QPicture picture;
+    QRect bounds;  // the area the drawing covers, in recorded units
 };
 
 // Size and resolution of what a context draws on, in device pixels.
