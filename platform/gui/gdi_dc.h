@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gui/gdi_defs.h"
+#include "platform/gui/gdi_objects.h"
 
 class QPainter;
 
@@ -22,7 +23,14 @@ HDC createInfoDC();
 HDC CreateCompatibleDC(HDC reference);  // a memory context holding a 1 x 1 bitmap until one is selected
 BOOL DeleteDC(HDC hdc);
 
+// Answers the object of the same kind selected before (null on failure); selecting a region
+// sets the clip and answers null.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+template <GdiHandle T>
+HGDIOBJ SelectObject(HDC hdc, T* object)
+{
+    return SelectObject(hdc, toGdiObject(object));
+}
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 inline constexpr UINT OBJ_PEN = 1;
 inline constexpr UINT OBJ_BRUSH = 2;

@@ -109,6 +109,11 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE page, const RECT* rect)
     p->translate(target.topLeft());
     p->scale(target.width() / b.width(), target.height() / b.height());
     p->translate(-QPointF(b.topLeft()));
+    // Pictures scale themselves from their own resolution to the device's; pages are recorded in
+    // the target's units already, so that scaling is undone.
+    if (const QPaintDevice* device = p->device())
+        p->scale(double(page->picture.logicalDpiX()) / device->logicalDpiX(),
+                 double(page->picture.logicalDpiY()) / device->logicalDpiY());
     p->drawPicture(0, 0, page->picture);
     p->restore();
     dc->forgetPainterState();
