@@ -61,7 +61,20 @@ BOOL LineTo(HDC hdc, int x, int y)
     QPainter* p = dc->drawingPainter();
     if (!p) return true;
     dc->usePen();
-    p->drawLine(from, to);
+    if (dc->a.pen->qpen.isCosmetic()) {
+        // One device pixel short along the line's longer axis, whichever way it runs.
+        const QTransform toDevice = p->transform();
+        const QPointF a = toDevice.map(from), b = toDevice.map(to);
+        const double steps = std::max(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y()));
+        if (steps < 0.5) return true;
+        if (steps < 1.5) {
+            p->drawPoint(from);
+        } else {
+            p->drawLine(from, toDevice.inverted().map(b - (b - a) / steps));
+        }
+    } else {
+        p->drawLine(from, to);
+    }
     dc->noteDrawn(QRectF(from, to).normalized().adjusted(0, 0, 1, 1));
     return true;
 }

@@ -72,9 +72,9 @@ Pen::Pen(const LOGPEN& l) : GdiObject(Kind::Pen), log(l)
     qpen = QPen(qtColor(l.lopnColor));
     qpen.setStyle(penStyle(int(l.lopnStyle)));
     // Widths 0 and 1 are one device pixel whatever the mapping; wider pens scale with it. Thin
-    // lines leave out their last pixel (flat caps), as line drawing here always has.
+    // lines cover both end pixels here; LineTo shortens them so that the last one stays out.
     qpen.setWidth(l.lopnWidth.x <= 1 ? 0 : l.lopnWidth.x);
-    qpen.setCapStyle(l.lopnWidth.x > 1 ? Qt::RoundCap : Qt::FlatCap);
+    qpen.setCapStyle(l.lopnWidth.x > 1 ? Qt::RoundCap : Qt::SquareCap);
     qpen.setJoinStyle(Qt::MiterJoin);
 }
 
