@@ -68,13 +68,17 @@ void drawGlyphs(DeviceContext& dc, QPainter& p, QPointF origin, const QString& t
     }
 }
 
-// Places and draws one line of text; answers its cell (logical units). The current position
-// moves when the alignment asks for it, even on a context that draws nothing.
+// Places and draws one line of text; answers its cell (logical units; width 0 when it was not
+// needed). The current position moves when the alignment asks for it, even on a context that
+// draws nothing.
 QRectF drawTextAt(DeviceContext& dc, QPointF reference, UINT align, const QString& text, const QRectF* clip,
                   const int* advances)
 {
     const Font& font = *dc.a.font;
-    const double width = runWidth(dc, text, advances);
+    // Measuring is the costly part of plain left-aligned text: it is done only when needed.
+    const bool needsWidth = (align & (kHorizontalMask | TA_UPDATECP)) || dc.a.bkMode == OPAQUE ||
+                            dc.kind == DeviceContext::Kind::Metafile;
+    const double width = needsWidth ? runWidth(dc, text, advances) : 0;
     if (align & TA_UPDATECP) reference = dc.a.position;
     double left = reference.x();
     switch (align & kHorizontalMask) {
