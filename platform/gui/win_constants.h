@@ -35,6 +35,9 @@ inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_COMMNOTIFY = 0x0044;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+// A window's style was changed with SetWindowLong; wParam is GWL_STYLE or GWL_EXSTYLE and
+// lParam the previous style.
+inline constexpr UINT WM_STYLECHANGED = 0x007D;
 inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
