@@ -68,10 +68,19 @@ int characterOf(const QKeyEvent* k) {
     return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
 }
 
+// The modifier keys as the key event saw them, so that GetKeyState agrees with the event.
+void syncModifiers(Qt::KeyboardModifiers mods) {
+    setKeyDown(VK_SHIFT, mods & Qt::ShiftModifier);
+    setKeyDown(VK_CONTROL, mods & Qt::ControlModifier);
+    setKeyDown(VK_MENU, mods & Qt::AltModifier);
+}
+
 bool keyPress(Window& w, QKeyEvent* k) {
     const bool keypad = k->modifiers() & Qt::KeypadModifier;
     const int vk = virtualKeyOf(k->key(), keypad);
-    if (!vk) return false;
+    const int c = characterOf(k);
+    if (!vk && !c) return false;
+    syncModifiers(k->modifiers());
     setKeyDown(vk, true);
     const bool alt = k->modifiers() & Qt::AltModifier;
     const LPARAM lp = 1 | (alt ? KF_ALTDOWN_BIT : 0);
@@ -82,8 +91,8 @@ bool keyPress(Window& w, QKeyEvent* k) {
             if (IsDialogMessage(dlg, &m)) return true;
     }
     HWND hwnd = &w;
-    const bool qtKey = deliverFromQt(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), lp);
-    const int c = characterOf(k);
+    // A key without a virtual key of its own (punctuation of a national layout) only types.
+    const bool qtKey = !vk || deliverFromQt(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), lp);
     if (!c || !windowFromHandle(hwnd)) return !qtKey;
     const bool qtChar = deliverFromQt(w, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c), lp);
     return !(qtKey && qtChar);
@@ -92,6 +101,7 @@ bool keyPress(Window& w, QKeyEvent* k) {
 bool keyRelease(Window& w, QKeyEvent* k) {
     const int vk = virtualKeyOf(k->key(), k->modifiers() & Qt::KeypadModifier);
     if (!vk) return false;
+    syncModifiers(k->modifiers());
     setKeyDown(vk, false);
     const bool alt = k->modifiers() & Qt::AltModifier;
     const LPARAM lp = 1 | KF_UP_BIT | (alt ? KF_ALTDOWN_BIT : 0);

@@ -11,7 +11,9 @@ namespace platform {
 namespace {
 
 // Keys whose codes follow no range rule.
-constexpr std::array<std::pair<int, int>, 28> kKeys = {{
+constexpr std::array<std::pair<int, int>, 34> kKeys = {{
+    {Qt::Key_Semicolon, 0xBA},     {Qt::Key_Equal, 0xBB},         {Qt::Key_Comma, 0xBC},
+    {Qt::Key_Period, 0xBE},        {Qt::Key_Apostrophe, 0xDE},    {Qt::Key_Backslash, 0xDC},
     {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
     {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
     {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_Pause, VK_PAUSE},
@@ -32,6 +34,7 @@ int virtualKeyOf(int qtKey, bool keypad) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + (qtKey - Qt::Key_F1);
     if (keypad && qtKey == Qt::Key_Period) return VK_DECIMAL;
+    if (!keypad && qtKey == Qt::Key_Minus) return 0xBD;  // the minus key of the main block
     for (auto [qt, vk] : kKeys)
         if (qt == qtKey && (keypad || (vk != VK_MULTIPLY && vk != VK_ADD && vk != VK_SUBTRACT &&
                                        vk != VK_DIVIDE)))

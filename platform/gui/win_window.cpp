@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -409,7 +410,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 bool GetWindowRect(HWND hwnd, RECT* rect) {
     Window* w = windowFromHandle(hwnd);
     if (!w || !rect) return false;
-    const QPoint tl = w->parent ? w->frame->mapToGlobal(QPoint(0, 0)) : w->frame->pos();
+    const QPoint tl = w->frame->mapToGlobal(QPoint(0, 0));
     *rect = RECT{tl.x(), tl.y(), tl.x() + w->frame->width(), tl.y() + w->frame->height()};
     return true;
 }
@@ -421,12 +422,9 @@ bool GetClientRect(HWND hwnd, RECT* rect) {
     return true;
 }
 
-// Client origin of a window on the screen; top-level windows have no decorations here, so
-// their frame position is their screen position.
-static QPoint clientOrigin(Window& w) {
-    if (w.parent) return w.client->mapToGlobal(QPoint(0, 0));
-    return w.frame->pos() + w.client->mapTo(w.frame, QPoint(0, 0));
-}
+// Client origin of a window on the screen. A top-level window's rectangle is the area inside
+// whatever decorations the desktop adds, so moving it places that area.
+static QPoint clientOrigin(Window& w) { return w.client->mapToGlobal(QPoint(0, 0)); }
 
 bool ClientToScreen(HWND hwnd, POINT* pt) {
     Window* w = windowFromHandle(hwnd);
