@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gui/gdi_defs.h"
+#include "platform/gui/win_constants.h"
 
 namespace platform {
 

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/gui/gdi_draw.h"
 #include "platform/gui/gdi_state.h"
+#include "platform/gui/win_paint.h"
 
 namespace platform {
 namespace {
@@ -495,4 +497,24 @@ int GetDeviceCaps(HDC hdc, int index)
     }
 }
 
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Windows paint and measure through these contexts: the window layer finds them here.
+const bool kWindowHooksInstalled = [] {
+    DrawingHooks hooks;
+    hooks.overPainter = createPainterDC;
+    hooks.measuring = createInfoDC;
+    hooks.release = [](HDC hdc) { return DeleteDC(hdc) != 0; };
+    hooks.fill = [](HDC hdc, const RECT* rect, HBRUSH brush) { return FillRect(hdc, rect, brush) != 0; };
+    hooks.fontOf = qtFont;
+    hooks.bitmapOf = qtImage;
+    hooks.iconOf = [](HICON icon) { return icon ? icon->image : QImage(); };
+    setDrawingHooks(hooks);
+    return true;
+}();
+
+}  // namespace
 }  // namespace platform
