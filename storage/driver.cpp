@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "storage/dbf_fpt.h"
 #include "storage/dbf_table.h"
 
 namespace storage {
@@ -39,6 +40,7 @@ void registerBuiltinDrivers()
     if (r.builtinsDone) return;
     r.builtinsDone = true;
     Dbf::registerDriver();
+    DbfFpt::registerDriver();
     for (const char* name : {"DBFNTX", "DBFCDX", "DBFFPT", "DBF"}) {
         if (r.drivers.count(name) != 0) {
             r.defaultName = name;
