@@ -1,0 +1,23 @@
+// The network-busy answer of the error handlers.
+#include "lib/net_error.h"
+
+#include "platform/oserror.h"
+#include "storage/commands.h"
+
+namespace lib {
+
+bool isNetworkBusy(const xbase::Error& e)
+{
+    if (!e.canDefault) return false;
+    return (e.genCode == xbase::gen::kOpen && e.osCode == platform::os::kSharingViolation) ||
+           e.genCode == xbase::gen::kAppendLock;
+}
+
+xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e)
+{
+    if (!isNetworkBusy(e)) return xbase::ErrorAnswer::Break;
+    storage::NETERR(xbase::Value::logical(true));
+    return xbase::ErrorAnswer::Default;
+}
+
+}  // namespace lib
