@@ -3,9 +3,13 @@
 
 #include <charconv>
 
+#include "lib/engine_settings.h"
 #include "lib/files.h"
 #include "lib/private_folder.h"
 #include "lib/settings.h"
+#include "lib/sign_in.h"
+#include "lib/table_open.h"
+#include "xbase/error.h"
 
 namespace app {
 
@@ -32,6 +36,7 @@ void removeAbandonedTemporaries()
 
 void INIT()
 {
+    lib::applyProgramSettings();
     removeAbandonedTemporaries();
     lib::SETERRORMODE(kFailCriticalErrors);
 }
@@ -51,6 +56,19 @@ double readPrice(const std::string& key)
     return value;
 }
 
-void EXIT() { lib::removePrivateFolder(); }
+bool USER()
+{
+    if (xbase::protect([] { lib::SCREATE(); })) return false;
+    // No sign-in lock is taken around this: the lock exists only once the folder does. A folder
+    // that cannot be made leaves the path set all the same; writing there then fails in its turn.
+    lib::createPrivateFolder();
+    return true;
+}
+
+void EXIT()
+{
+    xbase::protect([] { lib::CLOSEALL(); });
+    lib::removePrivateFolder();
+}
 
 }  // namespace app

@@ -19,7 +19,8 @@ inline constexpr std::array<const char*, 3> kPriceKeys = {"Prezzo lavoro", "Prez
 // still running keeps its held USER file and therefore survives. Failures are ignored.
 void removeAbandonedTemporaries();
 
-// The start-up settings, run once before anything else.
+// The start-up settings, run once before anything else: the engine's settings, the clean-up of
+// abandoned temporaries, no critical-error boxes.
 void INIT();
 
 // Writes the three prices at "0" when the working folder has no PALOMBRA.INI; a file that cannot
@@ -30,7 +31,12 @@ void writeDefaultSettings();
 // a value that is not a number reads as 0.
 double readPrice(const std::string& key);
 
-// The exit clean-up: the private temporary folder goes with everything in it.
+// Run once the main window is shown: makes the sign-in lock table when missing and the private
+// temporary folder. False when the sign-in lock table cannot be made: the program must end.
+bool USER();
+
+// The exit clean-up: every table closed with the view index files, and the private temporary
+// folder with everything in it.
 void EXIT();
 
 }  // namespace app

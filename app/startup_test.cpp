@@ -4,86 +4,51 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "lib/net_error.h"
 #include "lib/private_folder.h"
+#include "lib/sign_in.h"
 #include "platform/folders.h"
+#include "tests/child_process.h"
 #include "tests/scratch_folder.h"
+#include "storage/commands.h"
+#include "storage/settings.h"
 
 namespace app {
 namespace {
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A copy of the program in a child process: it makes its private folder, leaves a preview page
-// and a view index in it, reports the folder path, and runs its exit clean-up when told to go.
+// and a view index in it, tells its folder through a file, and runs its exit clean-up when told
+// to go.
 class RunningCopy {
 public:
-    RunningCopy()
+    explicit RunningCopy(const std::string& name)
+        : child_([name](testing_support::ChildProcess& self) {
+              bool ok = lib::createPrivateFolder();
+              testing_support::writeFile(lib::SETTEMP() + "\x7FPAGE1.EMF", "page");
+              testing_support::writeFile(lib::SETTEMP() + "\x7FVIEW3.NTX", "view");
+              testing_support::writeFile(name, lib::SETTEMP());
+              self.notifyParent();
+              self.waitForParent();
+              EXIT();
+              return ok;
+          })
     {
-        int up[2];
-        int down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0) std::abort();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            bool ok = lib::createPrivateFolder();
-            std::ofstream(lib::SETTEMP() + "\x7FPAGE1.EMF") << "page";
-            std::ofstream(lib::SETTEMP() + "\x7FVIEW3.NTX") << "view";
-            std::string path = ok ? lib::SETTEMP() : std::string("!");
-            path += '\n';
-            if (::write(up[1], path.data(), path.size()) < 0) ::_exit(3);
-            char c;
-            while (::read(down[0], &c, 1) < 0) {
-            }
-            EXIT();
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        toChild_ = down[1];
-        char c;
-        while (::read(up[0], &c, 1) == 1 && c != '\n') folder_ += c;
-        ::close(up[0]);
-    }
-    ~RunningCopy()
-    {
-        if (pid_ > 0) finish();
+        child_.waitForChild();
+        folder_ = testing_support::readFile(name);
     }
     const std::string& folder() const { return folder_; }
-    void kill()
+    void kill() { child_.kill(); }
+    bool finish()
     {
-        ::kill(pid_, SIGKILL);
-        wait();
-    }
-    void finish()
-    {
-        if (::write(toChild_, "x", 1) != 1) ::kill(pid_, SIGKILL);
-        wait();
+        child_.tellChild();
+        return child_.succeeded();
     }
 
 private:
-    void wait()
-    {
-        ::waitpid(pid_, nullptr, 0);
-        ::close(toChild_);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-    int toChild_ = -1;
+    testing_support::ChildProcess child_;
     std::string folder_;
 };
 
@@ -94,14 +59,42 @@ protected:
         ::setenv("TEMP", (work_ / "temp").c_str(), 1);
         platform::createFolder(work_ / "temp");
     }
-    void TearDown() override { ::unsetenv("TEMP"); }
+    void TearDown() override
+    {
+        ::unsetenv("TEMP");
+        storage::settings() = savedSettings_;
+    }
     testing_support::ScratchFolder work_{"startup"};
+    xbase::ScopedErrorHandler handler_{lib::jobErrorHandler};
+
+private:
+    storage::Settings savedSettings_ = storage::settings();
 };
+
+TEST_F(StartupTest, AFirstStartInAnEmptyFolderMakesSettingsSignInTableAndPrivateFolder)
+{
+    INIT();
+    writeDefaultSettings();
+    ASSERT_TRUE(USER());
+    EXPECT_TRUE(platform::exists("PALOMBRA.INI"));
+    ASSERT_TRUE(platform::exists("NET"));
+    EXPECT_FALSE(xbase::protect([] { lib::SCREATE(); })) << "NET is made once";
+    storage::DBUSEAREA(xbase::Value::logical(true), {}, xbase::Value::text("NET."), {}, xbase::Value::logical(true), {});
+    EXPECT_EQ(storage::RECCOUNT(), 1);
+    const std::string folder = lib::SETTEMP();
+    EXPECT_EQ(folder, work_ / "temp/" + lib::SETUSER() + "/");
+    EXPECT_TRUE(platform::exists(folder + "USER"));
+    testing_support::writeFile(folder + "\x7FVIEW1.NTX", "view");
+    EXIT();
+    EXPECT_FALSE(storage::USED());
+    EXPECT_FALSE(platform::exists(folder));
+    EXPECT_EQ(lib::SETTEMP(), "");
+}
 
 TEST_F(StartupTest, FirstStartWritesTheThreePricesAtZeroAndLaterStartsKeepTheFile)
 {
     writeDefaultSettings();
-    EXPECT_EQ(slurp("PALOMBRA.INI"), "[Parametri]\r\nPrezzo lavoro=0\r\nPrezzo viaggio=0\r\nPrezzo km=0\r\n");
+    EXPECT_EQ(testing_support::readFile("PALOMBRA.INI"), "[Parametri]\r\nPrezzo lavoro=0\r\nPrezzo viaggio=0\r\nPrezzo km=0\r\n");
     std::ofstream("PALOMBRA.INI", std::ios::binary) << "[Parametri]\r\nPrezzo lavoro=25.50\r\nPrezzo km=tanti\r\n";
     writeDefaultSettings();
     struct Case {
@@ -130,8 +123,8 @@ TEST_F(StartupTest, RunningCopiesKeepTheirFoldersAndAKilledCopysFolderGoesAtTheN
     const std::string temp = work_ / "temp";
     std::ofstream(temp + "/\x7F" "FILE") << "a plain file is left alone";
     std::ofstream(temp + "/ALTRO") << "not ours";
-    RunningCopy first;
-    RunningCopy second;
+    RunningCopy first("PRIMA.TXT");
+    RunningCopy second("SECONDA.TXT");
     ASSERT_TRUE(platform::isFolder(first.folder())) << first.folder();
     ASSERT_TRUE(platform::isFolder(second.folder())) << second.folder();
     EXPECT_NE(first.folder(), second.folder());
@@ -149,7 +142,7 @@ TEST_F(StartupTest, RunningCopiesKeepTheirFoldersAndAKilledCopysFolderGoesAtTheN
     EXPECT_FALSE(platform::exists(first.folder()));
     EXPECT_EQ(platform::listFolder(second.folder()).size(), 3u);
 
-    second.finish();
+    EXPECT_TRUE(second.finish());
     EXPECT_FALSE(platform::exists(second.folder()));
     EXPECT_TRUE(platform::exists(temp + "/\x7F" "FILE"));
     EXPECT_TRUE(platform::exists(temp + "/ALTRO"));

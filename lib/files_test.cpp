@@ -16,8 +16,6 @@
 namespace lib {
 namespace {
 
-void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 // Routes the library's messages into a string for the length of a test.
 class CapturedPrompt {
 public:
@@ -88,7 +86,7 @@ TEST(Files, WildcardsListFilesOnlyMaskByMask)
     platform::createFolder("DATI/SUB.DBF");
     for (const char* f : {"DATI/CLIENTI.DBF", "DATI/ARTICOLI.DBF", "DATI/clienti.ntx", "DATI/CLIENTI2.NTX",
                           "DATI/.NASCOSTO.DBF", "DATI/A.DBFX"}) {
-        spit(f, "x");
+        testing_support::writeFile(f, "x");
     }
     SETFILEATTRIBUTES("DATI/ARTICOLI.DBF", platform::kAttrReadOnly);
     struct Case {
@@ -110,9 +108,9 @@ TEST(Files, DeleteDirRemovesReadOnlyHiddenAndNestedContent)
     CapturedPrompt prompt;
     ASSERT_TRUE(CREATEDIR("T"));
     ASSERT_TRUE(CREATEDIR("T\\SUB"));
-    spit("T/RO.TXT", "1");
-    spit("T/HID.TXT", "2");
-    spit("T/SUB/DEEP.TXT", "3");
+    testing_support::writeFile("T/RO.TXT", "1");
+    testing_support::writeFile("T/HID.TXT", "2");
+    testing_support::writeFile("T/SUB/DEEP.TXT", "3");
     SETFILEATTRIBUTES("T/RO.TXT", platform::kAttrReadOnly);
     SETHIDDEN("T/HID.TXT");
     EXPECT_TRUE(DELETEDIR("T", false));
@@ -129,7 +127,7 @@ TEST(Files, DeleteDirStopsAtAFileHeldExclusivelyWithItsMessage)
     CapturedPrompt prompt;
     CREATEDIR("T");
     CREATEDIR("T/SUB");
-    for (const char* f : {"T/A", "T/B", "T/C", "T/SUB/USER"}) spit(f, "x");
+    for (const char* f : {"T/A", "T/B", "T/C", "T/SUB/USER"}) testing_support::writeFile(f, "x");
     auto held = holdExclusively("T/SUB/USER");
     ASSERT_TRUE(held);
     EXPECT_FALSE(DELETEDIR("T"));
@@ -137,7 +135,7 @@ TEST(Files, DeleteDirStopsAtAFileHeldExclusivelyWithItsMessage)
     EXPECT_TRUE(platform::exists("T/SUB/USER"));
     EXPECT_FALSE(platform::exists("T/C"));  // the files before the subfolder went first
     // DELDIR deletes files up to the first that cannot go and never touches subfolders.
-    for (const char* f : {"T/A", "T/B", "T/C"}) spit(f, "x");
+    for (const char* f : {"T/A", "T/B", "T/C"}) testing_support::writeFile(f, "x");
     auto heldB = holdExclusively("T/B");
     DELDIR("T");
     EXPECT_FALSE(platform::exists("T/A"));
@@ -154,8 +152,8 @@ TEST(Files, CopyDirCopiesTheTreeAndReportsEachFailure)
     testing_support::ScratchFolder dir("lib_files");
     CREATEDIR("S");
     CREATEDIR("S/SUB");
-    spit("S/A.DBF", "aaa");
-    spit("S/SUB/B.DBT", std::string("b\0b", 3));
+    testing_support::writeFile("S/A.DBF", "aaa");
+    testing_support::writeFile("S/SUB/B.DBT", std::string("b\0b", 3));
     platform::setLastWriteTime("S", 1'600'000'000'000'000'000LL);
     platform::setLastWriteTime("S/SUB", 1'500'000'000'000'000'000LL);
     {
@@ -195,7 +193,7 @@ TEST(Files, CopyDirCopiesTheTreeAndReportsEachFailure)
 TEST(Files, CopyAndMoveDispatchPendingMessagesWhileTheyRun)
 {
     testing_support::ScratchFolder dir("lib_files");
-    spit("BIG.DBF", std::string(3 * 1024 * 1024, 'x'));
+    testing_support::writeFile("BIG.DBF", std::string(3 * 1024 * 1024, 'x'));
     int dispatched = 0;
     auto previous = platform::setMessageDispatcher([&] { ++dispatched; });
     EXPECT_TRUE(COPYFILE("BIG.DBF", "COPIA.DBF"));
@@ -224,7 +222,7 @@ TEST(Files, ReadLineSplitsAtEveryKindOfLineEnd)
         {"", 128, {}},
     };
     for (const Case& c : cases) {
-        spit("L.TXT", c.content);
+        testing_support::writeFile("L.TXT", c.content);
         int err = 0;
         auto f = platform::File::open("L.TXT", platform::Access::ReadOnly, platform::Share::Shared,
                                       platform::Disposition::OpenExisting, err);

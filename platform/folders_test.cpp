@@ -14,14 +14,6 @@
 namespace platform {
 namespace {
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class FaultScope {
 public:
     explicit FaultScope(FaultHook h) : previous_(setFaultHook(std::move(h))) {}
@@ -71,7 +63,7 @@ TEST(Folders, CopyKeepsContentTimeAndBitsAndStepsOncePerChunk)
     std::ofstream("B.DBF") << "old longer content that must go";
     int steps = 0;
     ASSERT_EQ(copyFile("A.DBF", "B.DBF", [&] { ++steps; }), 0);
-    EXPECT_EQ(slurp("B.DBF"), big);
+    EXPECT_EQ(testing_support::readFile("B.DBF"), big);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(lastWriteTime("B.DBF"), 1'500'000'000'123'456'789LL);
     EXPECT_EQ(fileAttributes("B.DBF"), kAttrReadOnly);
@@ -104,7 +96,7 @@ TEST(Folders, FailedCopyAndMoveLeaveSourceWholeAndNoPartialTarget)
         });
         int got = c.move ? moveFile("S.DBF", "T.DBF") : copyFile("S.DBF", "T.DBF");
         EXPECT_EQ(got, c.expected) << c.what;
-        EXPECT_EQ(slurp("S.DBF"), content) << c.what;
+        EXPECT_EQ(testing_support::readFile("S.DBF"), content) << c.what;
         EXPECT_FALSE(exists("T.DBF")) << c.what;
     }
 }
@@ -124,7 +116,7 @@ TEST(Folders, MoveRefusesAnExistingTargetAndAFileHeldExclusively)
     }
     ASSERT_EQ(createFolder("SUB"), 0);
     ASSERT_EQ(moveFile("S.DBF", "SUB\\..\\U.DBF"), 0);
-    EXPECT_EQ(slurp("U.DBF"), "s");
+    EXPECT_EQ(testing_support::readFile("U.DBF"), "s");
     EXPECT_FALSE(exists("S.DBF"));
 }
 

@@ -14,19 +14,6 @@
 namespace platform {
 namespace {
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 TEST(Profile, WritesSectionsAndKeysAsPlainLinesWithCrLf)
 {
     testing_support::ScratchFolder dir("profile");
@@ -34,7 +21,7 @@ TEST(Profile, WritesSectionsAndKeysAsPlainLinesWithCrLf)
     ASSERT_TRUE(writeProfileValue("Parametri", "Prezzo viaggio", "0", ".\\PALOMBRA.INI"));
     ASSERT_TRUE(writeProfileValue("Altro", "Chiave", "x y", ".\\PALOMBRA.INI"));
     ASSERT_TRUE(writeProfileValue("parametri", "PREZZO LAVORO", "25.50", ".\\PALOMBRA.INI"));
-    EXPECT_EQ(slurp("PALOMBRA.INI"),
+    EXPECT_EQ(testing_support::readFile("PALOMBRA.INI"),
               "[Parametri]\r\nPREZZO LAVORO=25.50\r\nPrezzo viaggio=0\r\n\r\n[Altro]\r\nChiave=x y\r\n");
     EXPECT_EQ(profileValue("PARAMETRI", "prezzo lavoro", "PALOMBRA.INI"), "25.50");
 }
@@ -42,7 +29,7 @@ TEST(Profile, WritesSectionsAndKeysAsPlainLinesWithCrLf)
 TEST(Profile, ReaderIgnoresBlanksQuotesCommentsAndCase)
 {
     testing_support::ScratchFolder dir("profile");
-    spit("A.INI",
+    testing_support::writeFile("A.INI",
          "; commento\n"
          "  [ Parametri ]  \r\n"
          "Prezzo lavoro = 25.50 \n"
@@ -100,9 +87,9 @@ TEST(Profile, EditsKeepEverythingElse)
         {"create section", [] { return createProfileSection("C", "E.INI"); }, original + "\r\n[C]\r\n"},
     };
     for (const Case& c : cases) {
-        spit("E.INI", original);
+        testing_support::writeFile("E.INI", original);
         EXPECT_TRUE(c.edit()) << c.what;
-        EXPECT_EQ(slurp("E.INI"), c.expected) << c.what;
+        EXPECT_EQ(testing_support::readFile("E.INI"), c.expected) << c.what;
     }
     EXPECT_TRUE(deleteProfileKey("A", "x", "NESSUNO.INI"));
     EXPECT_FALSE(std::filesystem::exists("NESSUNO.INI"));
