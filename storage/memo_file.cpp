@@ -89,6 +89,7 @@ std::string freshHeader(std::uint32_t blockSize)
 constexpr std::int64_t kSmallRead = 512;          // one read usually brings header and text
 constexpr std::uint32_t kCheckedLength = 1 << 20;  // longer texts are checked against the file size first
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
+constexpr std::uint64_t kMaxZeroFill = 1 << 16;
 
 }  // namespace
 
@@ -319,7 +320,9 @@ bool MemoFile::loadState()
 std::string MemoFile::checkState()
 {
     free_.clear();
-    if (nextFree_ < headerBlocks()) return "next free block";
+    std::int64_t size = file_->size();
+    std::uint64_t sizeInBlocks = size < 0 ? 0 : (static_cast<std::uint64_t>(size) + blockSize_ - 1) / blockSize_;
+    if (nextFree_ < headerBlocks() || nextFree_ > sizeInBlocks) return "next free block";
     if (version_ != 3) return {};
     if ((firstList_ == 0) != (secondList_ == 0)) return "free list";
     if (firstList_ == 0) return {};
@@ -419,6 +422,10 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
                 return std::nullopt;
             }
         }
+        if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
+            fail(kSubTooWide, 0, false, true, "write");
+            return std::nullopt;
+        }
         std::uint64_t needed = value.data.empty() ? 0 : blocksFor(value.data.size());
         std::uint32_t block = 0;
         if (version_ != 3 && old && old->count >= needed && needed != 0) {
@@ -505,14 +512,25 @@ void MemoFile::normalise()
 
 bool MemoFile::writeChain(std::uint32_t block, std::uint32_t blocks, const MemoValue& value)
 {
-    // Version 3 fills the chain to its last byte, so the file always ends on a block boundary.
-    std::size_t size = kChainHeaderSize + value.data.size();
-    if (version_ == 3) size = std::size_t(blocks) * blockSize_;
-    scratch_.assign(size, '\0');
+    scratch_.assign(kChainHeaderSize + value.data.size(), '\0');
     putBe32(bytes(scratch_), value.type);
     putBe32(bytes(scratch_) + 4, static_cast<std::uint32_t>(value.data.size()));
     std::memcpy(scratch_.data() + kChainHeaderSize, value.data.data(), value.data.size());
-    return writeBytes(byteOffset(block), scratch_.data(), scratch_.size());
+    return writePadded(block, blocks, scratch_);
+}
+
+// Writes a chain's bytes at block; version 3 fills the chain with zeros to its last byte, so the
+// file always ends on a block boundary. (With an absurd block size from a foreign file only the
+// last byte is written, rather than gigabytes of zeros.)
+bool MemoFile::writePadded(std::uint32_t block, std::uint64_t blocks, std::string& chain)
+{
+    std::uint64_t chainBytes = blocks * blockSize_;
+    bool pad = version_ == 3 && chain.size() % blockSize_ != 0;
+    bool fill = pad && chainBytes - chain.size() <= kMaxZeroFill;
+    if (fill) chain.resize(static_cast<std::size_t>(chainBytes), '\0');
+    if (!writeBytes(byteOffset(block), chain.data(), chain.size())) return false;
+    const char zero = 0;
+    return !pad || fill || writeBytes(byteOffset(block) + chainBytes - 1, &zero, 1);
 }
 
 bool MemoFile::writeBytes(std::uint64_t offset, const void* data, std::size_t n)
@@ -583,12 +601,11 @@ bool MemoFile::writeListBlocks()
     std::sort(byPosition.begin(), byPosition.end(), byBlock);
     for (bool first : {true, false}) {
         const std::vector<FreeRange>& ranges = first ? byPosition : free_;
-        std::string data(std::size_t(listBlocks()) * blockSize_, '\0');
+        std::string data(kChainHeaderSize + kListDataSize, static_cast<char>(kListFill));
         unsigned char* p = bytes(data);
         putBe32(p, kTypeFreeList);
         putBe32(p + 4, kListDataSize);
         unsigned char* list = p + kChainHeaderSize;
-        std::memset(list, kListFill, kListDataSize);
         std::uint32_t word = 4 * static_cast<std::uint32_t>(ranges.size()) + 3;
         list[0] = static_cast<unsigned char>(word);
         list[1] = static_cast<unsigned char>(word >> 8);
@@ -598,7 +615,7 @@ bool MemoFile::writeListBlocks()
             putLe32(list + 2 + 8 * i, first ? offset : size);
             putLe32(list + 6 + 8 * i, first ? size : offset);
         }
-        if (!writeBytes(first ? firstList_ : secondList_, data.data(), data.size())) return false;
+        if (!writePadded((first ? firstList_ : secondList_) / blockSize_, listBlocks(), data)) return false;
     }
     return true;
 }

@@ -167,6 +167,7 @@ private:
     std::optional<std::uint32_t> allocate(std::uint64_t blocks);
     void normalise();
     bool writeChain(std::uint32_t block, std::uint32_t blocks, const MemoValue& value);
+    bool writePadded(std::uint32_t block, std::uint64_t blocks, std::string& chain);
     bool writeBytes(std::uint64_t offset, const void* data, std::size_t n);
     bool saveState(const std::vector<FreeRange>& before, std::uint32_t nextFreeBefore);
     bool writeListBlocks();
