@@ -3,6 +3,7 @@
 // the deleted flag and the record number.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "xbase/value.h"
@@ -20,6 +21,9 @@ public:
     virtual RecordContext* aliasContext(std::string_view alias) = 0;
     virtual bool deleted() = 0;
     virtual long recNo() = 0;
+    // Compiled expressions remember field positions per context; a context whose fields change
+    // (another table opened in the same work area) returns a different stamp afterwards.
+    virtual std::uint64_t schemaStamp() const { return 0; }
 };
 
 }  // namespace xbase
