@@ -11,7 +11,8 @@ namespace lib {
 bool isNetworkBusy(const xbase::Error& e);
 
 // The error handler of jobs without windows (the command-line tool): a network-busy error sets
-// NETERR and answers default; every other error breaks to the job's protected block.
+// NETERR and answers default; every other error is told through the user prompt ("Errore: ...")
+// and breaks to the job's protected block.
 xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e);
 
 }  // namespace lib
