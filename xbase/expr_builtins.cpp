@@ -124,13 +124,13 @@ Value fUpper(const Call& c)
 {
     std::string& s = c.text(0);
     std::transform(s.begin(), s.end(), s.begin(), upper);
-    return Value::text(std::move(s));
+    return std::move(c.args[0]);
 }
 Value fLower(const Call& c)
 {
     std::string& s = c.text(0);
     std::transform(s.begin(), s.end(), s.begin(), lower);
-    return Value::text(std::move(s));
+    return std::move(c.args[0]);
 }
 Value fAllTrim(const Call& c) { return Value::text(ltrim(rtrim(std::move(c.text(0))))); }
 Value fRTrim(const Call& c) { return Value::text(rtrim(std::move(c.text(0)))); }

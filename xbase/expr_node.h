@@ -36,12 +36,21 @@ protected:
 
 using NodePtr = std::unique_ptr<Node>;
 
-// Evaluates a child, giving a reference to its constant or to `scratch` holding its value.
-inline const Value& operand(const Node& n, EvalState& s, Value& scratch)
+// Calls f with the value of a child: its constant by reference, else its evaluation, built in
+// place (no copy, no move).
+template <class F>
+decltype(auto) withOperand(const Node& n, EvalState& s, F&& f)
+{
+    if (const Value* c = n.constant()) return f(*c);
+    const Value v = n.eval(s);
+    return f(v);
+}
+
+// The value of a child as a new value: a copy of its constant, else its evaluation.
+inline Value valueOf(const Node& n, EvalState& s)
 {
     if (const Value* c = n.constant()) return *c;
-    scratch = n.eval(s);
-    return scratch;
+    return n.eval(s);
 }
 
 }  // namespace xbase::expr

@@ -102,7 +102,7 @@ private:
     std::string alias_;
     std::string field_;
     mutable const RecordContext* cachedContext_ = nullptr;
-    mutable std::uint64_t cachedStamp_ = 0;
+    mutable std::uint64_t cachedStamp_ = 0;  // stamps start at 1
     mutable int cachedIndex_ = -1;
 };
 
@@ -115,9 +115,9 @@ public:
     }
     Value eval(EvalState& s) const override
     {
-        Value x, y;
-        const Value& left = operand(*a_, s, x);
-        return op_(left, operand(*b_, s, y));
+        return withOperand(*a_, s, [&](const Value& x) {
+            return withOperand(*b_, s, [&](const Value& y) { return op_(x, y); });
+        });
     }
 
 private:
@@ -130,8 +130,7 @@ public:
     explicit NegateNode(NodePtr a) : a_(std::move(a)) { operandAdded(*a_); }
     Value eval(EvalState& s) const override
     {
-        Value x;
-        return negate(operand(*a_, s, x));
+        return withOperand(*a_, s, [](const Value& x) { return negate(x); });
     }
 
 private:
@@ -143,34 +142,52 @@ public:
     explicit NotNode(NodePtr a) : a_(std::move(a)) { operandAdded(*a_); }
     Value eval(EvalState& s) const override
     {
-        Value x;
-        return Value::logical(!truth(operand(*a_, s, x), "!"));
+        return Value::logical(!withOperand(*a_, s, [](const Value& x) { return truth(x, "!"); }));
     }
 
 private:
     NodePtr a_;
 };
 
-// .AND. (stopWhen false) and .OR. (stopWhen true).
-class ShortCircuitNode : public CompoundNode {
+// A run of .AND. (stopWhen false) or of .OR. (stopWhen true) operands, evaluated left to right
+// until one decides the result; a run is one node however long it is.
+class LogicalChainNode : public CompoundNode {
 public:
-    ShortCircuitNode(bool stopWhen, NodePtr a, NodePtr b) : stopWhen_(stopWhen), a_(std::move(a)), b_(std::move(b))
+    LogicalChainNode(bool stopWhen, NodePtr a, NodePtr b) : stopWhen_(stopWhen)
     {
-        operandAdded(*a_);
-        operandAdded(*b_);
+        append(std::move(a));
+        append(std::move(b));
+    }
+    bool stopWhen() const { return stopWhen_; }
+    void append(NodePtr n)
+    {
+        operandAdded(*n);
+        items_.push_back(std::move(n));
     }
     Value eval(EvalState& s) const override
     {
-        const char* op = stopWhen_ ? ".OR." : ".AND.";
-        Value x;
-        if (truth(operand(*a_, s, x), op) == stopWhen_) return Value::logical(stopWhen_);
-        return Value::logical(truth(operand(*b_, s, x), op));
+        auto test = [op = stopWhen_ ? ".OR." : ".AND."](const Value& x) { return truth(x, op); };
+        for (const NodePtr& item : items_)
+            if (withOperand(*item, s, test) == stopWhen_) return Value::logical(stopWhen_);
+        return Value::logical(!stopWhen_);
     }
 
 private:
     bool stopWhen_;
-    NodePtr a_, b_;
+    std::vector<NodePtr> items_;
 };
+
+// Extends a chain of the same operator on the left, or starts one.
+NodePtr chain(bool stopWhen, NodePtr a, NodePtr b)
+{
+    auto* left = dynamic_cast<LogicalChainNode*>(a.get());
+    if (left && left->stopWhen() == stopWhen) {
+        std::unique_ptr<LogicalChainNode> node(static_cast<LogicalChainNode*>(a.release()));
+        node->append(std::move(b));
+        return folded(std::move(node));
+    }
+    return folded(std::make_unique<LogicalChainNode>(stopWhen, std::move(a), std::move(b)));
+}
 
 class IifNode : public CompoundNode {
 public:
@@ -182,8 +199,8 @@ public:
     }
     Value eval(EvalState& s) const override
     {
-        Value x;
-        return (truth(operand(*c_, s, x), "IIF") ? a_ : b_)->eval(s);
+        const bool which = withOperand(*c_, s, [](const Value& x) { return truth(x, "IIF"); });
+        return valueOf(which ? *a_ : *b_, s);
     }
 
 private:
@@ -198,25 +215,31 @@ public:
     }
     Value eval(EvalState& s) const override
     {
-        // Most calls take few arguments: those are gathered on the stack.
-        constexpr std::size_t kOnStack = 4;
-        if (args_.size() <= kOnStack) {
-            std::array<Value, kOnStack> argv;
-            return call(s, std::span<Value>(argv.data(), args_.size()));
+        // Calls of up to three arguments build them on the stack, in place.
+        switch (args_.size()) {
+        case 0: return fn_.fn({}, s.ctx);
+        case 1: {
+            Value a = valueOf(*args_[0], s);
+            return fn_.fn(std::span<Value>(&a, 1), s.ctx);
         }
-        std::vector<Value> argv(args_.size());
-        return call(s, argv);
+        case 2: {
+            std::array<Value, 2> a{valueOf(*args_[0], s), valueOf(*args_[1], s)};
+            return fn_.fn(a, s.ctx);
+        }
+        case 3: {
+            std::array<Value, 3> a{valueOf(*args_[0], s), valueOf(*args_[1], s), valueOf(*args_[2], s)};
+            return fn_.fn(a, s.ctx);
+        }
+        default: {
+            std::vector<Value> a;
+            a.reserve(args_.size());
+            for (const NodePtr& n : args_) a.push_back(valueOf(*n, s));
+            return fn_.fn(a, s.ctx);
+        }
+        }
     }
 
 private:
-    Value call(EvalState& s, std::span<Value> argv) const
-    {
-        for (std::size_t i = 0; i < args_.size(); ++i) {
-            const Value* c = args_[i]->constant();
-            argv[i] = c ? *c : args_[i]->eval(s);
-        }
-        return fn_.fn(argv, s.ctx);
-    }
 
     const FunctionEntry& fn_;
     std::vector<NodePtr> args_;
@@ -231,14 +254,15 @@ public:
     }
     Value eval(EvalState& s) const override
     {
-        Value x, y;
-        const Value& base = operand(*base_, s, x);
-        const Value& index = operand(*index_, s, y);
-        if (!base.isArray() || !index.isNumber()) typeError("[]");
-        const Array& items = base.asArray();
-        const double i = std::trunc(index.asNumber());
-        if (!(i >= 1 && i <= static_cast<double>(items.size()))) fail(gen::kBound, sub::kBound, "[]");
-        return items[static_cast<std::size_t>(i) - 1];
+        return withOperand(*base_, s, [&](const Value& base) {
+            return withOperand(*index_, s, [&](const Value& index) {
+                if (!base.isArray() || !index.isNumber()) typeError("[]");
+                const Array& items = base.asArray();
+                const double i = std::trunc(index.asNumber());
+                if (!(i >= 1 && i <= static_cast<double>(items.size()))) fail(gen::kBound, sub::kBound, "[]");
+                return items[static_cast<std::size_t>(i) - 1];
+            });
+        });
     }
 
 private:
@@ -255,7 +279,7 @@ public:
     {
         Array out;
         out.reserve(items_.size());
-        for (const NodePtr& item : items_) out.push_back(item->eval(s));
+        for (const NodePtr& item : items_) out.push_back(valueOf(*item, s));
         return Value::array(std::move(out));
     }
 
@@ -286,11 +310,8 @@ NodePtr makeBinary(BinaryOp op, NodePtr a, NodePtr b)
 }
 NodePtr makeNegate(NodePtr a) { return folded(std::make_unique<NegateNode>(std::move(a))); }
 NodePtr makeNot(NodePtr a) { return folded(std::make_unique<NotNode>(std::move(a))); }
-NodePtr makeAnd(NodePtr a, NodePtr b)
-{
-    return folded(std::make_unique<ShortCircuitNode>(false, std::move(a), std::move(b)));
-}
-NodePtr makeOr(NodePtr a, NodePtr b) { return folded(std::make_unique<ShortCircuitNode>(true, std::move(a), std::move(b))); }
+NodePtr makeAnd(NodePtr a, NodePtr b) { return chain(false, std::move(a), std::move(b)); }
+NodePtr makeOr(NodePtr a, NodePtr b) { return chain(true, std::move(a), std::move(b)); }
 NodePtr makeIif(NodePtr c, NodePtr a, NodePtr b)
 {
     return folded(std::make_unique<IifNode>(std::move(c), std::move(a), std::move(b)));
