@@ -75,12 +75,17 @@ bool aliasCharactersValid(const std::string& alias)
 // Raises the alias errors; true when the alias may be bound.
 bool checkAlias(const std::string& alias)
 {
+    // A number names a work area, so it is taken as an alias in use rather than a malformed one.
+    const std::string s = upper(trimRight(alias));
+    if (allDigits(s)) {
+        commandError(gen::kDupAlias, sub::kAliasInUse, kDefault, alias);
+        return false;
+    }
     if (!aliasCharactersValid(alias)) {
         commandError(gen::kAliasChars, sub::kAliasChars, kDefault, alias);
         return false;
     }
-    const std::string s = upper(trimRight(alias));
-    if (isReservedAreaLetter(s) || allDigits(s) || reg().aliasArea(s) != 0) {
+    if (isReservedAreaLetter(s) || reg().aliasArea(s) != 0) {
         commandError(gen::kDupAlias, sub::kAliasInUse, kDefault, alias);
         return false;
     }

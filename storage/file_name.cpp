@@ -48,6 +48,10 @@ std::string completeFileName(const std::string& name, const std::string& ext)
     std::string s = name;
     std::replace(s.begin(), s.end(), '\\', '/');
     if (!hasExtension(s) && settings().defaultExtensions) s += ext;
+    // A name ending in a full stop ("NET.") asks for no extension; as on the desktop, the stop
+    // itself is not part of the file's name.
+    const std::string last = s.substr(nameStart(s));
+    if (last.size() > 1 && last.back() == '.' && last != "..") s.pop_back();
     return convertFileName(s);
 }
 

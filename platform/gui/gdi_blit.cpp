@@ -1,0 +1,172 @@
+// Pixel copies. The source is always an image (a memory context's bitmap or a painter on an
+// image); the target is any context, so bitmaps also reach printers and page recordings.
+#include "platform/gui/gdi_blit.h"
+
+#include <cmath>
+
+#include "platform/gui/gdi_bitmap.h"
+#include "platform/gui/gdi_dc.h"
+#include "platform/gui/gdi_objects.h"
+#include "platform/gui/gdi_state.h"
+
+namespace platform {
+namespace {
+
+// The source rectangle in the pixels of the source's image, with that image.
+struct SourcePixels {
+    const QImage* image = nullptr;
+    QRectF rect;
+};
+
+SourcePixels sourcePixels(HDC source, int sx, int sy, int sw, int sh)
+{
+    DeviceContext* dc = DeviceContext::live(source);
+    if (!dc) return {};
+    QImage* image = rasterOf(*dc);
+    if (!image) return {};
+    return {image, (dc->mapping() * dc->deviceTransform).mapRect(QRectF(sx, sy, sw, sh))};
+}
+
+// The part of the source to draw, copied when source and target share their pixels.
+QImage sourcePart(const SourcePixels& s, bool copy)
+{
+    return copy ? s.image->copy(s.rect.toAlignedRect()) : *s.image;
+}
+
+QPainter::CompositionMode compositionFor(DWORD rop)
+{
+    switch (rop) {
+        case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+        case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+        case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+        default: return QPainter::CompositionMode_Source;
+    }
+}
+
+// Draws `image` (its `from` part) into the target rectangle with a composition mode and opacity,
+// putting the painter back as it was.
+void drawPart(DeviceContext& dc, QPainter& p, const QRectF& to, const QImage& image, const QRectF& from,
+              QPainter::CompositionMode mode, double opacity = 1.0)
+{
+    const bool smooth = dc.a.stretchMode == HALFTONE;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p.setCompositionMode(mode);
+    p.setOpacity(opacity);
+    p.drawImage(to, image, from);
+    p.setOpacity(1.0);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    dc.noteDrawn(to);
+}
+
+bool fillOnly(DeviceContext& dc, QPainter& p, const QRectF& r, DWORD rop)
+{
+    switch (rop) {
+        case BLACKNESS: p.fillRect(r, Qt::black); break;
+        case WHITENESS: p.fillRect(r, Qt::white); break;
+        case PATCOPY: p.fillRect(r, dc.a.brush->qbrush); break;
+        case DSTINVERT:
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+            p.fillRect(r, Qt::black);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            break;
+        default: return false;
+    }
+    dc.noteDrawn(r);
+    return true;
+}
+
+// Runs a copy from `source` to `target`: nothing is drawn (and it succeeds) when the target
+// only measures; it fails when the source has no pixels to read.
+template <class Copy>
+BOOL withPixels(HDC target, HDC source, int sx, int sy, int sw, int sh, Copy copy)
+{
+    DeviceContext* dc = DeviceContext::live(target);
+    if (!dc) return false;
+    const SourcePixels s = sourcePixels(source, sx, sy, sw, sh);
+    if (!s.image) return false;
+    QPainter* p = dc->drawingPainter();
+    if (!p) return true;
+    const bool shared = rasterOf(*dc) == s.image;
+    copy(*dc, *p, s, shared);
+    return true;
+}
+
+}  // namespace
+
+BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                DWORD rop)
+{
+    const QRectF to(x, y, width, height);
+    if (DeviceContext* dc = DeviceContext::live(target); dc && dc->drawingPainter() &&
+                                                         fillOnly(*dc, *dc->painter, to, rop))
+        return true;
+    return withPixels(target, source, sx, sy, sw, sh, [&](DeviceContext& dc, QPainter& p, const SourcePixels& s, bool shared) {
+        QImage part = sourcePart(s, shared || rop == NOTSRCCOPY);
+        QRectF from = (shared || rop == NOTSRCCOPY) ? QRectF(QPointF(0, 0), s.rect.size()) : s.rect;
+        if (rop == NOTSRCCOPY) part.invertPixels();
+        drawPart(dc, p, to, part, from, compositionFor(rop));
+    });
+}
+
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop)
+{
+    return StretchBlt(target, x, y, width, height, source, sx, sy, width, height, rop);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    DeviceContext* dc = DeviceContext::live(hdc);
+    if (!dc) return false;
+    QPainter* p = dc->drawingPainter();
+    return !p || fillOnly(*dc, *p, QRectF(x, y, width, height), rop);
+}
+
+BOOL TransparentBlt(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                    UINT transparent)
+{
+    return withPixels(target, source, sx, sy, sw, sh, [&](DeviceContext& dc, QPainter& p, const SourcePixels& s, bool) {
+        QImage part = s.image->copy(s.rect.toAlignedRect()).convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent));
+        for (int row = 0; row < part.height(); ++row) {
+            auto* px = reinterpret_cast<QRgb*>(part.scanLine(row));
+            for (int col = 0; col < part.width(); ++col)
+                if ((px[col] | 0xFF000000) == key) px[col] = 0;
+        }
+        drawPart(dc, p, QRectF(x, y, width, height), part, part.rect(), QPainter::CompositionMode_SourceOver);
+    });
+}
+
+BOOL AlphaBlend(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend)
+{
+    return withPixels(target, source, sx, sy, sw, sh, [&](DeviceContext& dc, QPainter& p, const SourcePixels& s, bool shared) {
+        QImage part = sourcePart(s, shared);
+        QRectF from = shared ? QRectF(QPointF(0, 0), s.rect.size()) : s.rect;
+        // Without per-pixel alpha the source counts as opaque whatever its alpha bytes hold.
+        if (!(blend.AlphaFormat & AC_SRC_ALPHA) && part.hasAlphaChannel()) {
+            part.detach();
+            part.reinterpretAsFormat(QImage::Format_RGB32);
+        }
+        drawPart(dc, p, QRectF(x, y, width, height), part, from, QPainter::CompositionMode_SourceOver,
+                 blend.SourceConstantAlpha / 255.0);
+    });
+}
+
+BOOL drawGrayBitmap(HDC hdc, HBITMAP bitmap, int x, int y)
+{
+    HBITMAP grey = createGrayBitmap(bitmap);
+    if (!grey) return false;
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ previous = SelectObject(memory, grey);
+    const QImage& pixels = grey->image;
+    const QRgb key = pixels.pixel(0, 0);
+    const BOOL done = TransparentBlt(hdc, x, y, pixels.width(), pixels.height(), memory, 0, 0, pixels.width(),
+                                     pixels.height(), RGB(BYTE(qRed(key)), BYTE(qGreen(key)), BYTE(qBlue(key))));
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(grey);
+    return done;
+}
+
+}  // namespace platform

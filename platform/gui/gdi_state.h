@@ -1,0 +1,204 @@
+// What the drawing handles stand for: the graphic objects, the device context and its
+// attributes. Only the drawing files of platform/gui include this; everybody else passes handles.
+#pragma once
+
+#include <QBrush>
+#include <QCursor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPicture>
+#include <QRegion>
+#include <QTransform>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gdi_defs.h"
+#include "platform/gui/gdi_qt.h"
+
+class QPrinter;
+
+namespace platform {
+
+class GdiObject {
+public:
+    enum class Kind { Pen, Brush, Font, Bitmap, Region };
+    explicit GdiObject(Kind k);
+    virtual ~GdiObject();
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    const Kind kind;
+    const std::uint64_t serial;  // never reused, so painter caches can tell objects apart
+    bool stock = false;          // stock objects are never deleted
+    int selections = 0;          // how many contexts hold it selected
+
+    // The object behind a handle, or null when the handle names no live object.
+    static GdiObject* live(const void* handle);
+};
+
+class Pen : public GdiObject {
+public:
+    explicit Pen(const LOGPEN& l);
+    LOGPEN log;
+    QPen qpen;
+};
+
+class Brush : public GdiObject {
+public:
+    Brush(const LOGBRUSH& l, QBrush b);
+    LOGBRUSH log;
+    QBrush qbrush;
+};
+
+class Font : public GdiObject {
+public:
+    explicit Font(const LOGFONTA& l);
+    LOGFONTA log;
+    QFont qfont;
+    QFontMetricsF metrics;
+    int ascent = 0;  // whole pixels, as text metrics report them
+    int descent = 0;
+};
+
+class Bitmap : public GdiObject {
+public:
+    explicit Bitmap(QImage img, bool dibSection = false);
+    QImage image;
+    bool dibSection;  // pixels addressable by the caller (top-down, 32 bits)
+    DeviceContext* selectedIn = nullptr;
+};
+
+class Region : public GdiObject {
+public:
+    explicit Region(QRegion r);
+    QRegion region;
+};
+
+class Icon {
+public:
+    explicit Icon(QImage img, bool shared = false) : image(std::move(img)), shared(shared) {}
+    QImage image;
+    bool shared;  // a system icon: destroying it does nothing
+};
+
+class Cursor {
+public:
+    explicit Cursor(QCursor c, bool shared = false) : cursor(std::move(c)), shared(shared) {}
+    QCursor cursor;
+    bool shared;
+};
+
+class MetaFile {
+public:
+    QPicture picture;
+    QRect bounds;  // the area the drawing covers, in recorded units
+};
+
+// Size and resolution of what a context draws on, in device pixels.
+struct DeviceCaps {
+    int technology = DT_RASDISPLAY;
+    int width = 0;
+    int height = 0;
+    int dpiX = 96;
+    int dpiY = 96;
+    int physicalWidth = 0;
+    int physicalHeight = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+};
+
+// The attributes SaveDC keeps and RestoreDC brings back.
+struct DcAttributes {
+    Pen* pen = nullptr;
+    Brush* brush = nullptr;
+    Font* font = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int stretchMode = BLACKONWHITE;
+    POINT brushOrg;
+    QPointF position;
+    int mapMode = MM_TEXT;
+    POINT windowOrg, viewportOrg;
+    SIZE windowExt{1, 1}, viewportExt{1, 1};
+    int justifyExtra = 0;
+    int justifyBreaks = 0;
+    bool clipped = false;
+    QRegion clip;  // device pixels, when clipped
+};
+
+class DeviceContext {
+public:
+    enum class Kind { Painter, Info, Memory, Printer, Metafile };
+    explicit DeviceContext(Kind k);
+    ~DeviceContext();
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    // The context behind a handle, or null.
+    static DeviceContext* live(const void* handle);
+
+    const Kind kind;
+    DcAttributes a;
+    std::vector<DcAttributes> saved;
+    DeviceCaps caps;
+    Bitmap* bitmap = nullptr;  // memory contexts: the selected bitmap
+
+    // Drawing goes to painter when there is one; null means the context only measures (an
+    // information context, a printer outside a page).
+    QPainter* painter = nullptr;
+    std::unique_ptr<QPainter> ownPainter;
+    QTransform deviceTransform;  // the painter's own transform when the context took it over
+    bool baseClipped = false;    // ... and the clip it came with (a window's update region)
+    QRegion baseClip;
+
+    std::unique_ptr<QPrinter> printer;
+    int pagesStarted = 0;
+    bool inDocument = false;
+    bool inPage = false;
+
+    std::unique_ptr<MetaFile> recording;
+    std::string recordingFile;
+    QRectF drawnBounds;  // recordings: device area text and fills covered
+    void noteDrawn(const QRectF& logical);
+
+    // Gets a painter ready: memory contexts open one on their bitmap on first use.
+    QPainter* drawingPainter();
+    // Gives up the painter of a memory context (before its bitmap changes hands).
+    void closePainter();
+    // Sets the painter's transform and clip from the attributes, after they change.
+    void syncPainter();
+
+    QTransform mapping() const;  // logical units to device pixels
+    void usePen();               // the painter draws lines with the selected pen
+    void useBrush();             // ... fills with the selected brush
+    void useTextColor();         // ... and text in the text colour
+    void useFont();
+    void forgetPainterState() { penKey_ = brushKey_ = fontKey_ = 0; }
+
+private:
+    std::uint64_t penKey_ = 0, brushKey_ = 0, fontKey_ = 0;
+};
+
+// A brush handle, or a system colour index + 1 given in its place; null when it is neither.
+Brush* resolveBrush(HBRUSH handle);
+
+// The pixels a context draws on, when they are an image (memory bitmaps, painters on images).
+QImage* rasterOf(DeviceContext& dc);
+
+// A file name as the program writes it (Windows-1252, backslashes or slashes) as Qt opens it.
+QString localPath(const char* path);
+
+// Selected-object defaults of a fresh context.
+Pen* stockPen(int index);
+Brush* stockBrush(int index);
+Font* stockFont(int index);
+Bitmap* defaultBitmap();
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// What the drawing tests share: the tests' Qt application (offscreen), a memory context
+// over a fresh bitmap, and the area of an image that differs from its background.
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <string>
+
+#include "platform/gui/gdi.h"
+#include "platform/gui/gdi_qt.h"
+#include "platform/gui/gui_test_support.h"
+
+namespace platform::testing {
+
+inline void ensureApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    application();
+}
+
+// A memory context with a bitmap of the given size filled with `background`.
+struct Canvas {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+
+    Canvas(int width, int height, COLORREF background = RGB(255, 255, 255))
+    {
+        ensureApplication();
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, width, height);
+        previous = SelectObject(dc, bitmap);
+        HBRUSH fill = CreateSolidBrush(background);
+        RECT all{0, 0, width, height};
+        FillRect(dc, &all, fill);
+        DeleteObject(fill);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    QImage image() const { return qtImage(bitmap); }
+    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+};
+
+// The smallest rectangle holding every pixel that is not `background` (empty when none is).
+inline QRect inkBounds(const QImage& image, QRgb background, const QRect& within = QRect())
+{
+    const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());
+    int left = area.right() + 1, top = area.bottom() + 1, right = area.left() - 1, bottom = area.top() - 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A folder under the build directory for files tests leave to be looked at.
+inline std::string artefactDir()
+{
+    const std::string dir = std::string(PALOMBRA_BUILD_DIR) + "/artefacts/gdi";
+    QDir().mkpath(QString::fromStdString(dir));
+    return dir;
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,101 @@
+// Handle and value types shared by the windowing and drawing halves of platform/gui.
+// Handles are opaque pointers to objects each half defines in its own files; code above
+// platform/ only passes them around. Geometry is in pixels; colours are 24-bit RGB numbers with
+// red in the low byte.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+using UINT = std::uint32_t;
+using DWORD = std::uint32_t;
+using WORD = std::uint16_t;
+using BYTE = std::uint8_t;
+using LONG = std::int32_t;
+using BOOL = int;
+
+// Message parameters and results are pointer-wide so that a handle fits in any of them.
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+// Objects behind the handles. The windowing side defines Window, Menu and AcceleratorTable;
+// the drawing side defines the device context and the graphic objects.
+class Window;
+class Menu;
+class AcceleratorTable;
+class DeviceContext;
+class GdiObject;  // common base of pens, brushes, fonts, bitmaps and regions
+class Pen;
+class Brush;
+class Font;
+class Bitmap;
+class Region;
+class Icon;
+class Cursor;
+
+using HWND = Window*;
+using HMENU = Menu*;
+using HACCEL = AcceleratorTable*;
+using HDC = DeviceContext*;
+using HGDIOBJ = GdiObject*;
+using HPEN = Pen*;
+using HBRUSH = Brush*;
+using HFONT = Font*;
+using HBITMAP = Bitmap*;
+using HRGN = Region*;
+using HICON = Icon*;
+using HCURSOR = Cursor*;
+
+using COLORREF = DWORD;
+
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
+constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
+    friend bool operator==(const SIZE&, const SIZE&) = default;
+};
+
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+    friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+// One queued or sent message as the loop sees it. time is milliseconds since the loop started;
+// pt is the cursor position in screen coordinates when the message was made.
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+
+// Packing of two 16-bit halves into one parameter, as mouse coordinates and notifications travel.
+constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return LPARAM(DWORD(lo) | (DWORD(hi) << 16)); }
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return WPARAM(DWORD(lo) | (DWORD(hi) << 16)); }
+constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) { return LRESULT(DWORD(lo) | (DWORD(hi) << 16)); }
+// Signed coordinates out of a packed mouse parameter (negative when left of or above the window).
+constexpr int GET_X_LPARAM(LPARAM lp) { return int(std::int16_t(LOWORD(std::uintptr_t(lp)))); }
+constexpr int GET_Y_LPARAM(LPARAM lp) { return int(std::int16_t(HIWORD(std::uintptr_t(lp)))); }
+
+}  // namespace platform

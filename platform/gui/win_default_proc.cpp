@@ -1,0 +1,78 @@
+// The default window procedure: what a window does with a message its procedures declined.
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gui/cp1252.h"
+#include "platform/gui/gdi_qt.h"
+#include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
+#include "platform/gui/win_paint.h"
+
+namespace platform {
+namespace {
+
+bool isInputMessage(UINT msg) {
+    return (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR) || (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK);
+}
+
+}  // namespace
+
+LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
+    if (!buffer || size == 0) return 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), text.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return LRESULT(n);
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = windowFromHandle(hwnd);
+    if (!w) return 0;
+    if (msg != WM_CLOSE && claimQtDefault(hwnd, msg, wParam)) return 0;
+    switch (msg) {
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (!w->parent) w->frame->setWindowTitle(fromCp1252(w->text));
+        w->client->update();
+        return 1;
+    case WM_GETTEXT: return copyText(w->text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        w->frame->setFont(qtFont(w->font));
+        if (lParam) w->client->update();
+        return 0;
+    case WM_GETFONT: return LRESULT(w->font);
+    case WM_SETICON: {
+        const std::size_t slot = wParam ? 1 : 0;
+        HICON old = w->icons[slot];
+        w->icons[slot] = reinterpret_cast<HICON>(lParam);
+        return LRESULT(old);
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        return fillWithBrush(reinterpret_cast<HDC>(wParam), r, w->classBrush) ? 1 : 0;
+    }
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_MOUSEWHEEL:
+        // An unhandled wheel goes on to the parent, as a scrolled list inside a window expects.
+        return w->parent ? SendMessage(w->parent, msg, wParam, lParam) : 0;
+    default:
+        if (isInputMessage(msg) && w->builtIn) synthesizeInput(*w, msg, wParam, lParam);
+        return 0;
+    }
+}
+
+}  // namespace platform

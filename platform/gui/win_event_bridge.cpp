@@ -1,0 +1,273 @@
+// Qt events of a window's widgets become the window's messages. A message that reaches the
+// default procedure unchanged hands the event back to the widget, so a standard control keeps
+// its own Qt behaviour for everything its procedure declines.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "platform/gui/cp1252.h"
+#include "platform/gui/win_keys.h"
+#include "platform/gui/win_loop.h"
+#include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
+#include "platform/gui/win_paint.h"
+
+namespace platform {
+namespace {
+
+struct Origin {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    bool reachedDefault = false;
+};
+
+std::vector<Origin*> origins;
+const QObject* bypassed = nullptr;  // widget receiving an event we made ourselves
+HWND lastFocus = nullptr;
+
+WPARAM keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    WPARAM f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+LPARAM packPoint(QPoint p) { return MAKELPARAM(WORD(p.x()), WORD(p.y())); }
+
+UINT mouseMessage(QEvent::Type type, Qt::MouseButton button, bool doubleClicks) {
+    const int base = button == Qt::RightButton ? WM_RBUTTONDOWN
+                     : button == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    switch (type) {
+    case QEvent::MouseButtonPress: return UINT(base);
+    case QEvent::MouseButtonRelease: return UINT(base + 1);
+    default: return UINT(doubleClicks ? base + 2 : base);
+    }
+}
+
+// The dialog a window lives in: its top-level window when that is a dialog box.
+Window* dialogOf(Window& w) {
+    Window* root = w.root();
+    return root->dialog ? root : nullptr;
+}
+
+// The Windows-1252 character a key press types, or 0. Ctrl with a letter types the control
+// character of that letter.
+int characterOf(const QKeyEvent* k) {
+    const QString text = k->text();
+    if ((k->modifiers() & Qt::ControlModifier) && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z)
+        return k->key() - Qt::Key_A + 1;
+    if (text.isEmpty()) return 0;
+    const std::string bytes = toCp1252(text.left(1));
+    return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+}
+
+// The modifier keys as the key event saw them, so that GetKeyState agrees with the event.
+void syncModifiers(Qt::KeyboardModifiers mods) {
+    setKeyDown(VK_SHIFT, mods & Qt::ShiftModifier);
+    setKeyDown(VK_CONTROL, mods & Qt::ControlModifier);
+    setKeyDown(VK_MENU, mods & Qt::AltModifier);
+}
+
+bool keyPress(Window& w, QKeyEvent* k) {
+    const bool keypad = k->modifiers() & Qt::KeypadModifier;
+    const int vk = virtualKeyOf(k->key(), keypad);
+    const int c = characterOf(k);
+    if (!vk && !c) return false;
+    syncModifiers(k->modifiers());
+    setKeyDown(vk, true);
+    const bool alt = k->modifiers() & Qt::AltModifier;
+    const LPARAM lp = 1 | (alt ? KF_ALTDOWN_BIT : 0);
+    setCurrentMessageInfo(0);
+    if (Window* dlg = dialogOf(w)) {
+        MSG m{&w, WM_KEYDOWN, WPARAM(vk), lp, DWORD(GetMessageTime()), POINT{}};
+        if (vk == VK_TAB || vk == VK_ESCAPE || vk == VK_RETURN || (vk >= VK_LEFT && vk <= VK_DOWN))
+            if (IsDialogMessage(dlg, &m)) return true;
+    }
+    HWND hwnd = &w;
+    // A key without a virtual key of its own (punctuation of a national layout) only types.
+    const bool qtKey = !vk || deliverFromQt(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), lp);
+    if (!c || !windowFromHandle(hwnd)) return !qtKey;
+    const bool qtChar = deliverFromQt(w, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c), lp);
+    return !(qtKey && qtChar);
+}
+
+bool keyRelease(Window& w, QKeyEvent* k) {
+    const int vk = virtualKeyOf(k->key(), k->modifiers() & Qt::KeypadModifier);
+    if (!vk) return false;
+    syncModifiers(k->modifiers());
+    setKeyDown(vk, false);
+    const bool alt = k->modifiers() & Qt::AltModifier;
+    const LPARAM lp = 1 | KF_UP_BIT | (alt ? KF_ALTDOWN_BIT : 0);
+    return !deliverFromQt(w, alt ? WM_SYSKEYUP : WM_KEYUP, WPARAM(vk), lp);
+}
+
+bool mouse(Window& w, QObject* target, QMouseEvent* m) {
+    const QPoint p = static_cast<QWidget*>(target)->mapTo(w.frame->window(), m->position().toPoint());
+    const QPoint client = w.client->mapFrom(w.frame->window(), p);
+    setCurrentMessageInfo(m->source() == Qt::MouseEventNotSynthesized ? 0 : LPARAM(0xFF515700));
+    if (m->type() == QEvent::MouseMove)
+        return !deliverFromQt(w, WM_MOUSEMOVE, keyFlags(m->buttons(), m->modifiers()), packPoint(client));
+    const UINT msg = mouseMessage(m->type(), m->button(), w.classStyle & CS_DBLCLKS);
+    return !deliverFromQt(w, msg, keyFlags(m->buttons(), m->modifiers()), packPoint(client));
+}
+
+class EventBridge : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj == bypassed) return false;
+        Window* w = windowFromWidget(obj);
+        if (!w || w->destroying) return false;
+        const bool isFrame = obj == w->frame;
+        const bool isClient = obj == w->client;
+        switch (e->type()) {
+        case QEvent::Close:
+            if (!isFrame || w->parent) return false;
+            deliverFromQt(*w, WM_CLOSE, 0, 0);
+            e->ignore();
+            return true;
+        case QEvent::Resize:
+            if (isClient) {
+                const QSize s = w->client->size();
+                const WPARAM kind = w->frame->isMaximized() ? 2 : w->frame->isMinimized() ? 1 : 0;
+                deliverFromQt(*w, WM_SIZE, kind, MAKELPARAM(WORD(s.width()), WORD(s.height())));
+            }
+            return false;
+        case QEvent::Move:
+            if (isFrame) deliverFromQt(*w, WM_MOVE, 0, packPoint(w->frame->pos()));
+            return false;
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (isFrame) deliverFromQt(*w, WM_SHOWWINDOW, e->type() == QEvent::Show, 0);
+            return false;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            if (isFrame && !w->parent) {
+                const bool on = e->type() == QEvent::WindowActivate;
+                deliverFromQt(*w, WM_NCACTIVATE, on, 0);
+                deliverFromQt(*w, WM_ACTIVATE, on, 0);
+            }
+            return false;
+        case QEvent::FocusIn:
+            if (obj == w->inputTarget) {
+                HWND previous = lastFocus == w ? nullptr : lastFocus;
+                lastFocus = w;
+                deliverFromQt(*w, WM_SETFOCUS, WPARAM(windowFromHandle(previous)), 0);
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (obj == w->inputTarget) deliverFromQt(*w, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
+            return false;
+        case QEvent::KeyPress:
+            return (obj == w->inputTarget || isClient) && keyPress(*w, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyRelease:
+            return (obj == w->inputTarget || isClient) && keyRelease(*w, static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return (obj == w->mouseTarget || isClient) && mouse(*w, obj, static_cast<QMouseEvent*>(e));
+        case QEvent::Leave:
+            if ((obj == w->mouseTarget || isClient) && w->trackLeave) {
+                w->trackLeave = false;
+                deliverFromQt(*w, WM_MOUSELEAVE, 0, 0);
+            }
+            return false;
+        case QEvent::Wheel: {
+            if (obj != w->mouseTarget && !isClient) return false;
+            auto* we = static_cast<QWheelEvent*>(e);
+            const int delta = we->angleDelta().y();
+            const QPoint g = we->globalPosition().toPoint();
+            return !deliverFromQt(*w, WM_MOUSEWHEEL,
+                                  MAKEWPARAM(WORD(keyFlags(we->buttons(), we->modifiers())), WORD(short(delta))),
+                                  packPoint(g));
+        }
+        case QEvent::Paint:
+            if (!isClient || w->builtIn) return false;
+            {
+                QPainter painter(w->client);
+                const QRect r = static_cast<QPaintEvent*>(e)->rect();
+                paintWindow(w, painter, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            }
+            return true;
+        default: return false;
+        }
+    }
+};
+
+EventBridge& bridge() {
+    static EventBridge* b = new EventBridge;
+    return *b;
+}
+
+}  // namespace
+
+void installEventBridge(QWidget* widget) { widget->installEventFilter(&bridge()); }
+
+bool deliverFromQt(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Origin origin{&window, msg, wParam};
+    origins.push_back(&origin);
+    SendMessage(&window, msg, wParam, lParam);
+    origins.pop_back();
+    return origin.reachedDefault;
+}
+
+bool claimQtDefault(HWND hwnd, UINT msg, WPARAM wParam) {
+    if (origins.empty()) return false;
+    Origin& top = *origins.back();
+    if (top.reachedDefault || top.hwnd != hwnd || top.msg != msg || top.wParam != wParam) return false;
+    top.reachedDefault = true;
+    return true;
+}
+
+void synthesizeInput(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    QWidget* target = nullptr;
+    std::unique_ptr<QEvent> event;
+    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        target = w.inputTarget;
+        event = std::make_unique<QKeyEvent>(msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
+                                            qtKeyOf(int(wParam)), mods);
+        break;
+    case WM_CHAR: {
+        target = w.inputTarget;
+        const char c = char(wParam);
+        const QString text = fromCp1252(std::string_view(&c, 1));
+        const int key = c == '\t' ? Qt::Key_Tab : c == '\r' ? Qt::Key_Return
+                        : c == '\b' ? Qt::Key_Backspace : c == 27 ? Qt::Key_Escape
+                        : int(text.at(0).toUpper().unicode());
+        event = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, text);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: {
+        target = w.mouseTarget;
+        const QPoint client(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        const QPointF local = target->mapFrom(w.client, client);
+        const QEvent::Type type = msg == WM_LBUTTONDOWN ? QEvent::MouseButtonPress
+                                  : msg == WM_LBUTTONUP ? QEvent::MouseButtonRelease
+                                                        : QEvent::MouseButtonDblClick;
+        const Qt::MouseButtons buttons = msg == WM_LBUTTONUP ? Qt::NoButton : Qt::LeftButton;
+        event = std::make_unique<QMouseEvent>(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                                              buttons, mods);
+        break;
+    }
+    default: return;
+    }
+    if (!target) return;
+    const QObject* saved = bypassed;
+    bypassed = target;
+    QApplication::sendEvent(target, event.get());
+    bypassed = saved;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The widget pair of a window of a registered class: an outer frame that carries the border,
+// the menu bar and the window's own scroll bars, and the client widget inside it where the
+// window paints and its children live.
+#pragma once
+
+#include <QWidget>
+
+class QMenuBar;
+class QScrollBar;
+
+namespace platform {
+
+class Window;
+
+class FrameWidget : public QWidget {
+public:
+    FrameWidget(Window& window, QWidget* parent, Qt::WindowFlags flags);
+    QWidget* client() const { return client_; }
+    // Shows or hides one of the window's own scroll bars (SB_HORZ or SB_VERT).
+    QScrollBar* scrollBar(int bar, bool show);
+    void setMenuBar(QMenuBar* bar);
+    // Lays the menu bar, scroll bars and client out inside the frame.
+    void layoutParts();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Window& window_;
+    QWidget* client_;
+    QScrollBar* bars_[2] = {nullptr, nullptr};
+    QMenuBar* menuBar_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+// Windows over real Qt widgets: subclassing order and declined messages, typing through a
+// filtering subclass, clicks reaching the parent, window slots, family and geometry.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <cctype>
+
+#include "platform/gui/gui_test_support.h"
+#include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
+#include "platform/gui/win_window.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> journal;
+WNDPROC innerPrevious = nullptr;
+WNDPROC outerPrevious = nullptr;
+enum class Consumer { None, Outer, Inner };
+Consumer consumer = Consumer::None;
+
+LRESULT innerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CHAR) {
+        journal.push_back("inner " + std::string(1, char(w)));
+        if (consumer == Consumer::Inner) return 0;
+    }
+    return CallWindowProc(innerPrevious, h, m, w, l);
+}
+
+LRESULT outerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CHAR) {
+        journal.push_back("outer " + std::string(1, char(w)));
+        if (consumer == Consumer::Outer) return 0;
+    }
+    return CallWindowProc(outerPrevious, h, m, w, l);
+}
+
+// Lets through control characters and digits only.
+LRESULT digitsOnly(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CHAR && w >= 32 && !std::isdigit(int(w))) return 0;
+    return CallWindowProc(innerPrevious, h, m, w, l);
+}
+
+struct Command {
+    int id;
+    int code;
+    HWND from;
+};
+std::vector<Command> commands;
+
+LRESULT frameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) commands.push_back({LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)});
+    return DefWindowProc(h, m, w, l);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::application();
+        WNDCLASS wc;
+        wc.lpszClassName = "TESTFRAME";
+        wc.lpfnWndProc = frameProc;
+        RegisterClass(wc);
+        frame = CreateWindowEx(0, "TESTFRAME", "Prova", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr, 0);
+        ASSERT_NE(frame, nullptr);
+        ShowWindow(frame, SW_SHOW);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(frame)->frame));
+        journal.clear();
+        commands.clear();
+    }
+    void TearDown() override { DestroyWindow(frame); }
+
+    HWND makeEdit(DWORD style = 0) {
+        HWND e = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 200, 24, frame, 100);
+        SetFocus(e);
+        return e;
+    }
+    QWidget* widgetOf(HWND h) { return windowFromHandle(h)->inputTarget; }
+
+    HWND frame = nullptr;
+};
+
+TEST_F(WindowTest, SubclassedTwiceTheLatestProcedureRunsFirstAndDeclinedKeysReachTheWidget) {
+    struct Case {
+        Consumer consumer;
+        std::vector<std::string> journal;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {Consumer::None, {"outer a", "inner a", "outer b", "inner b"}, "ab"},
+        {Consumer::Outer, {"outer a", "outer b"}, ""},
+        {Consumer::Inner, {"outer a", "inner a", "outer b", "inner b"}, ""},
+    };
+    for (const Case& c : cases) {
+        HWND edit = makeEdit();
+        innerPrevious = SubclassWindow(edit, innerProc);
+        outerPrevious = SubclassWindow(edit, outerProc);
+        EXPECT_EQ(GetWindowLong(edit, GWL_WNDPROC), LPARAM(outerProc));
+        consumer = c.consumer;
+        journal.clear();
+        QTest::keyClicks(widgetOf(edit), QStringLiteral("ab"));
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(GetWindowText(edit), c.text);
+        EXPECT_EQ(static_cast<QLineEdit*>(widgetOf(edit))->text().toStdString(), c.text);
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(WindowTest, AnEditSubclassedToDigitsKeepsExactlyTheDigitsTyped) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case c : {Case{"a1b2c3", "123"}, Case{"-12.5e3", "1253"}, Case{"Via Roma, 40!", "40"}, Case{"xyz", ""}}) {
+        HWND edit = makeEdit();
+        innerPrevious = SubclassWindow(edit, digitsOnly);
+        QTest::keyClicks(widgetOf(edit), QString::fromUtf8(c.typed));
+        EXPECT_EQ(GetWindowText(edit), c.kept) << c.typed;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(WindowTest, BackspaceAndCharactersSentByProgramPassTheDigitFilterLikeTypedOnes) {
+    HWND edit = makeEdit();
+    innerPrevious = SubclassWindow(edit, digitsOnly);
+    QTest::keyClicks(widgetOf(edit), QStringLiteral("123"));
+    QTest::keyClick(widgetOf(edit), Qt::Key_Backspace);
+    SendMessage(edit, WM_CHAR, 'x', 0);
+    SendMessage(edit, WM_CHAR, '7', 0);
+    EXPECT_EQ(GetWindowText(edit), "127");
+}
+
+TEST_F(WindowTest, AClickedButtonNotifiesItsParentAndOnlyAutomaticKindsChangeTheirCheck) {
+    struct Case {
+        DWORD style;
+        UINT checkAfterClick;
+    };
+    for (const Case c : {Case{BS_PUSHBUTTON, BST_UNCHECKED}, Case{BS_AUTOCHECKBOX, BST_CHECKED},
+                         Case{BS_CHECKBOX, BST_UNCHECKED}, Case{BS_AUTORADIOBUTTON, BST_CHECKED},
+                         Case{BS_RADIOBUTTON, BST_UNCHECKED}}) {
+        commands.clear();
+        HWND button = CreateWindowEx(0, "BUTTON", "&Conferma", WS_CHILD | WS_VISIBLE | c.style, 20, 20, 120, 30, frame, 42);
+        QTest::mouseClick(windowFromHandle(button)->mouseTarget, Qt::LeftButton);
+        ASSERT_EQ(commands.size(), 1u) << c.style;
+        EXPECT_EQ(commands[0].id, 42);
+        EXPECT_EQ(commands[0].code, BN_CLICKED);
+        EXPECT_EQ(commands[0].from, button);
+        EXPECT_EQ(SendMessage(button, BM_GETCHECK, 0, 0), LRESULT(c.checkAfterClick)) << c.style;
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(WindowTest, AutomaticRadioButtonsUncheckTheOthersOfTheirGroupOnly) {
+    HWND a = CreateWindowEx(0, "BUTTON", "A", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 0, 0, 80, 20, frame, 1);
+    HWND b = CreateWindowEx(0, "BUTTON", "B", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 20, 80, 20, frame, 2);
+    HWND c = CreateWindowEx(0, "BUTTON", "C", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 0, 40, 80, 20, frame, 3);
+    SendMessage(a, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(c, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(b, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
+    EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    EXPECT_EQ(SendMessage(c, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+}
+
+TEST_F(WindowTest, SlotsPropertiesAndFamilyAnswerWhatWasSet) {
+    HWND first = CreateWindowEx(0, "STATIC", "Uno", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, frame, 7);
+    HWND second = CreateWindowEx(0, "STATIC", "Due", WS_CHILD, 0, 30, 50, 20, frame, 8);
+    EXPECT_EQ(SetWindowLong(first, GWL_USERDATA, 3), 0);
+    EXPECT_EQ(GetWindowLong(first, GWL_USERDATA), 3);
+    EXPECT_TRUE(SetProp(first, "__KVTRANS", 99));
+    EXPECT_EQ(GetProp(first, "__kvtrans"), 99);
+    EXPECT_EQ(RemoveProp(first, "__KVTRANS"), 99);
+    EXPECT_EQ(GetProp(first, "__KVTRANS"), 0);
+    EXPECT_EQ(GetDlgItem(frame, 8), second);
+    EXPECT_EQ(GetDlgCtrlID(second), 8);
+    EXPECT_EQ(GetWindow(frame, GW_CHILD), first);
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetParent(second), frame);
+    EXPECT_TRUE(IsChild(frame, second));
+    EXPECT_TRUE(GetWindowLong(first, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(GetWindowLong(second, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(GetClassName(second), "STATIC");
+    EXPECT_EQ(GetWindowText(second), "Due");
+    EnableWindow(first, false);
+    EXPECT_FALSE(IsWindowEnabled(first));
+    EXPECT_TRUE(GetWindowLong(first, GWL_STYLE) & WS_DISABLED);
+    DestroyWindow(first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetWindow(frame, GW_CHILD), second);
+}
+
+TEST_F(WindowTest, ChildGeometryIsRelativeToTheParentClientAreaAndMapsToTheScreen) {
+    HWND child = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 30, 40, 100, 50, frame, 1);
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 100, 50}));
+    POINT p{5, 6};
+    MapWindowPoints(child, frame, &p, 1);
+    EXPECT_EQ(p, (POINT{35, 46}));
+    RECT outer, inner;
+    GetWindowRect(frame, &outer);
+    GetWindowRect(child, &inner);
+    POINT origin;
+    ClientToScreen(frame, &origin);
+    EXPECT_EQ(inner.left - origin.x, 30);
+    EXPECT_EQ(inner.top - origin.y, 40);
+    MoveWindow(child, 1, 2, 10, 20, true);
+    GetWindowRect(child, &inner);
+    EXPECT_EQ(inner.right - inner.left, 10);
+    EXPECT_EQ(inner.bottom - inner.top, 20);
+}
+
+TEST_F(WindowTest, AClassNameIsTakenOnceAndAnUnknownClassMakesNoWindow) {
+    WNDCLASS wc;
+    wc.lpszClassName = "testframe";
+    EXPECT_FALSE(RegisterClass(wc));
+    EXPECT_EQ(CreateWindowEx(0, "NOSUCHCLASS", "", WS_CHILD, 0, 0, 1, 1, frame, 1), nullptr);
+    EXPECT_EQ(CreateWindowEx(0, "EDIT", "", WS_CHILD, 0, 0, 1, 1, nullptr, 1), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
