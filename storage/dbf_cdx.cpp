@@ -304,8 +304,8 @@ bool DbfCdx::seek(const Value& key, bool softSeek, bool findLast)
     Slot& s = *currentSlot();
     const cdx::OrderProperties& p = s.order->properties();
     std::string search = cdx::searchKeyFromValue(key, p.keyLength, p.upper);
-    bool landed = s.order->seek(search, findLast);
-    if (!positionOnOrder(landed && s.order->current().rec != 0, findLast ? -1 : 1)) return false;
+    s.order->seek(search, findLast);
+    if (!positionOnOrder(s.order->current().rec != 0, findLast ? -1 : 1)) return false;
     std::string reached = keyOfCurrent(s);
     bool found = positioned() && !reached.empty() && cdx::compareKeys(reached, search, true) == 0;
     if (!found && !softSeek) goTo(0);
