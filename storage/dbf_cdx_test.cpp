@@ -198,12 +198,189 @@ TEST_F(DbfCdxTest, PackAndZapRebuildEveryOrder)
     for (DBGOTOP(); !EOF_(); DBSKIP(1)) nums.push_back(static_cast<long>(FIELDGET(1).asNumber()));
     EXPECT_TRUE(std::is_sorted(nums.begin(), nums.end()));
     EXPECT_EQ(nums.size(), 20u);
-    auto ix = cdx::IndexFile::open(folder_ / "P.cdx" == folder_ / "P.cdx" ? (folder_ / "P.CDX").string() : "",
-                                   {}, cdx::testing::testResolver);
     ASSERT_TRUE(__DBZAP());
     EXPECT_EQ(ORDKEYCOUNT(Value::text("CLI")), 0);
     DBGOTOP();
     EXPECT_TRUE(EOF_());
+    DBCLOSEALL();
+    auto ix = cdx::IndexFile::open("P.CDX", {}, [](const std::string&, const std::string&) { return 'C'; });
+    ASSERT_TRUE(ix);
+    EXPECT_TRUE(cdx::testing::checkFile("P.CDX", cdx::testing::layoutOf(*ix)).empty());
+}
+
+// The keys every order must hold, computed from the table itself: (key bytes, record) sorted,
+// reversed for a descending order.
+struct OrderModel {
+    const char* name;
+    const char* key;
+    const char* condition;
+    bool unique;
+    bool descending;
+};
+
+std::string keyOfRecord(const OrderModel& m)
+{
+    std::string k(m.key);
+    if (k == "UPPER(CLIENTE)") return cdx::characterKey(FIELDGET(2).asText(), 20, true);
+    if (k == "IMPORTO") return cdx::numericKey(FIELDGET(4).asNumber());
+    if (k == "DATA") return cdx::dateKey(FIELDGET(3).asDate());
+    return cdx::numericKey(FIELDGET(1).asNumber());
+}
+
+std::vector<std::pair<std::string, long>> orderContent(const OrderModel& m)
+{
+    ORDSETFOCUS(Value::text(m.name));
+    std::vector<std::pair<std::string, long>> out;
+    for (DBGOTOP(); !EOF_(); DBSKIP(1)) out.emplace_back(keyOfRecord(m), RECNO());
+    return out;
+}
+
+std::vector<std::pair<std::string, long>> tableModel(const OrderModel& m)
+{
+    std::vector<std::pair<std::string, long>> out;
+    for (long r = 1; r <= LASTREC(); ++r) {
+        DBGOTO(Value::number(r));
+        if (m.condition && DELETED()) continue;
+        out.emplace_back(keyOfRecord(m), r);
+    }
+    std::sort(out.begin(), out.end());
+    if (m.descending) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+const OrderModel kOrders[] = {
+    {"CLI", "UPPER(CLIENTE)", nullptr, false, false},
+    {"IMP", "IMPORTO", nullptr, false, true},
+    {"DAY", "DATA", nullptr, true, false},
+    {"NUM", "NUMERO", "!DELETED()", false, false},
+};
+
+void createOrders()
+{
+    for (const OrderModel& m : kOrders) {
+        OrderCondition c;
+        c.forText = m.condition ? m.condition : "";
+        c.descending = m.descending;
+        c.additive = true;
+        ORDCONDSET(c);
+        ASSERT_TRUE(ORDCREATE(Value::text("INTERV"), Value::text(m.name), Value::text(m.key), {},
+                              Value::logical(m.unique)));
+    }
+}
+
+// Every order holds exactly the keys of the table (a unique order: distinct keys, each the
+// current key of its record).
+void expectOrdersMatchTable()
+{
+    for (const OrderModel& m : kOrders) {
+        SCOPED_TRACE(m.name);
+        auto got = orderContent(m);
+        if (!m.unique) {
+            EXPECT_EQ(got, tableModel(m));
+            continue;
+        }
+        std::set<std::string> keys;
+        for (auto& [k, r] : got) {
+            EXPECT_TRUE(keys.insert(k).second) << "repeated key in a unique order";
+            DBGOTO(Value::number(r));
+            EXPECT_EQ(keyOfRecord(m), k);
+        }
+        EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+    }
+}
+
+TEST_F(DbfCdxTest, RandomWritesKeepEveryOrderEqualToTheTable)
+{
+    settings().hideDeleted = false;
+    createTable();
+    ASSERT_TRUE(use());
+    createOrders();
+    std::mt19937 rnd(2024);
+    const char* names[] = {"rossi", "Rossini", "BIANCHI", "bianco", "Verdi", "", "zanzara srl"};
+    int steps = std::getenv("PALOMBRA_LONG_TESTS") ? 5000 : 600;
+    for (int step = 0; step < steps; ++step) {
+        unsigned op = rnd() % 10;
+        if (op < 4 || LASTREC() == 0) {
+            appendRecord(static_cast<long>(rnd() % 500), names[rnd() % 7], static_cast<int>(rnd() % 60),
+                         static_cast<double>(rnd() % 2000) / 4 - 100);
+        } else if (op < 7) {
+            DBGOTO(Value::number(1 + static_cast<long>(rnd() % static_cast<unsigned>(LASTREC()))));
+            int f = 1 + static_cast<int>(rnd() % 4);
+            Value v = f == 1 ? Value::number(rnd() % 500)
+                      : f == 2 ? Value::text(names[rnd() % 7])
+                      : f == 3 ? Value::date(2451545 + static_cast<int>(rnd() % 60))
+                               : Value::number(static_cast<double>(rnd() % 2000) / 4 - 100);
+            FIELDPUT(f, v);
+            if (rnd() % 4 == 0) FIELDPUT(f, v);  // the same value again changes nothing
+            DBCOMMIT();
+        } else if (op < 9) {
+            DBGOTO(Value::number(1 + static_cast<long>(rnd() % static_cast<unsigned>(LASTREC()))));
+            if (DELETED())
+                DBRECALL();
+            else
+                DBDELETE();
+            DBCOMMIT();
+        } else {
+            ORDSETFOCUS(Value::text("CLI"));
+            std::string search = cdx::characterKey(names[rnd() % 7], 3, true);
+            auto model = tableModel(kOrders[0]);
+            bool found = DBSEEK(Value::text(search));
+            auto hit = std::find_if(model.begin(), model.end(), [&](auto& e) { return e.first.compare(0, 3, search) == 0; });
+            EXPECT_EQ(found, hit != model.end()) << search;
+            if (hit != model.end()) {
+                EXPECT_EQ(RECNO(), hit->second);
+            }
+        }
+        if (step % 100 == 99) expectOrdersMatchTable();
+    }
+    expectOrdersMatchTable();
+    DBCLOSEALL();
+    auto ix = cdx::IndexFile::open("INTERV.CDX", {}, [](const std::string& k, const std::string&) {
+        return k == "UPPER(CLIENTE)" ? 'C' : k == "DATA" ? 'D' : 'N';
+    });
+    ASSERT_TRUE(ix);
+    auto problems = cdx::testing::checkFile("INTERV.CDX", cdx::testing::layoutOf(*ix));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(DbfCdxTest, FourProcessesAppendingAndUpdatingLeaveMatchingOrders)
+{
+    settings().hideDeleted = false;
+    createTable();
+    ASSERT_TRUE(use());
+    createOrders();
+    DBCLOSEALL();
+    constexpr int kProcesses = 4, kRecords = 60;
+    std::vector<pid_t> pids;
+    for (int p = 0; p < kProcesses; ++p) {
+        pids.push_back(testing::spawn([&, p] {
+            if (!use(true) || !ORDLISTADD(Value::text("INTERV"))) return 2;
+            std::mt19937 rnd(static_cast<unsigned>(p + 1));
+            for (int i = 0; i < kRecords; ++i) {
+                if (!DBAPPEND()) return 3;
+                FIELDPUT(1, Value::number(p * 1000 + i));
+                FIELDPUT(2, Value::text("P" + std::to_string(p) + "R" + std::to_string(rnd() % 30)));
+                FIELDPUT(3, Value::date(2451545 + static_cast<int>(rnd() % 400)));
+                FIELDPUT(4, Value::number(static_cast<double>(rnd() % 1000)));
+                DBCOMMIT();
+                DBUNLOCK();
+                // Change a random earlier record under its lock.
+                DBGOTO(Value::number(1 + static_cast<long>(rnd() % static_cast<unsigned>(LASTREC()))));
+                while (!RLOCK()) usleep(1000);
+                FIELDPUT(4, Value::number(static_cast<double>(rnd() % 1000)));
+                if (rnd() % 5 == 0) DBDELETE();
+                DBCOMMIT();
+                DBUNLOCK();
+            }
+            DBCLOSEALL();
+            return 0;
+        }));
+    }
+    for (pid_t pid : pids) EXPECT_EQ(testing::exitStatus(pid), 0);
+    ASSERT_TRUE(use());
+    ASSERT_TRUE(ORDLISTADD(Value::text("INTERV")));
+    EXPECT_EQ(LASTREC(), kProcesses * kRecords);
+    expectOrdersMatchTable();
 }
 
 }  // namespace
