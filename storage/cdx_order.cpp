@@ -500,7 +500,9 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
     leafPage->entries.insert(leafPage->entries.begin() + p.index, Entry{key, rec, 0});
     leafPage->format.widenFor(rec);
     leafPage->changed = true;
+    inserting_ = true;
     balanceUp(path_.size() - 1);
+    inserting_ = false;
     changed();
     cur_ = {key, rec};
     eof_ = bof_ = false;
@@ -607,6 +609,12 @@ bool Order::setParentEntries(Page* parent, int first, int last, const std::vecto
 
 bool Order::balanceLeaves(Page* parent, int childIndex)
 {
+    if (inserting_) {
+        // A key added to a leaf that still has room cannot make its group worth packing
+        // tighter: only the parent's entry may change, and the neighbours need not be read.
+        Page* kid = load(parent->entries[static_cast<std::size_t>(childIndex)].child);
+        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, {kid});
+    }
     int n = static_cast<int>(parent->entries.size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
     std::vector<Page*> group;

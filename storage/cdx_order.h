@@ -139,6 +139,7 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
     std::uint64_t tick_ = 0;
     std::vector<Level> path_;
+    bool inserting_ = false;  // the change being balanced is an added key
 
     KeyRef cur_;
     bool bof_ = false;
