@@ -272,30 +272,21 @@ void Order::setCurrentKey(const std::string& key, std::uint32_t rec)
     eof_ = bof_ = false;
 }
 
-bool Order::goTop()
-{
-    ReadLock lock(file_);
-    auto p = scopeEdge(true);
-    if (!p) {
-        setNone();
-        bof_ = true;
-        return false;
-    }
-    setCurrent(*p);
-    bof_ = true;
-    return true;
-}
+bool Order::goTop() { return goEdge(true); }
 
-bool Order::goBottom()
+bool Order::goBottom() { return goEdge(false); }
+
+bool Order::goEdge(bool top)
 {
     ReadLock lock(file_);
-    auto p = scopeEdge(false);
+    auto p = scopeEdge(top);
     if (!p) {
         setNone();
         bof_ = true;
         return false;
     }
     setCurrent(*p);
+    bof_ = top;
     return true;
 }
 

@@ -116,6 +116,7 @@ private:
     bool physPrev(Pos& p);
     bool logicalStep(Pos& p, bool forward);
     std::optional<Pos> scopeEdge(bool logicalFirst);
+    bool goEdge(bool top);
     std::optional<Pos> locateCurrent(bool& exact);
     void setCurrent(const Pos& p);
     void setNone();
