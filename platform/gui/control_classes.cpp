@@ -1,7 +1,5 @@
-// The built-in window classes, registered on first use of the windowing layer, the Windows font
-// names the program's templates use mapped to the fonts installed here, and the notification
-// every control sends to its parent.
-#include <QFont>
+// The built-in window classes, registered on first use of the windowing layer, and the
+// notification every control sends to its parent.
 
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
@@ -18,25 +16,10 @@ void registerProgressClass();
 void registerToolTipClass();
 void registerDialogClass();
 
-namespace {
-
-void installFontSubstitutes() {
-    const QString sans = QStringLiteral("Liberation Sans");
-    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
-                             "Arial", "Segoe UI", "Tahoma", "Verdana", "System"})
-        QFont::insertSubstitution(QString::fromLatin1(face), sans);
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-}
-
-}  // namespace
-
 void ensureBuiltInClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    installFontSubstitutes();
     registerEditClass();
     registerButtonClass();
     registerStaticClass();

@@ -7,7 +7,7 @@
 #include "platform/gui/cp1252.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
-#include "platform/gui/win_paint.h"
+#include "platform/gui/gdi_qt.h"
 
 namespace platform {
 namespace {
@@ -63,11 +63,10 @@ LRESULT setImage(Window& w, WPARAM kind, LPARAM handle) {
     const auto key = kind == IMAGE_ICON ? "palombra.icon" : "palombra.bitmap";
     const LRESULT old = w.client->property(key).value<qintptr>();
     w.client->setProperty(key, QVariant::fromValue(qintptr(handle)));
-    const DrawingHooks& d = drawingHooks();
-    QImage image;
-    if (kind == IMAGE_ICON && d.iconOf && handle) image = d.iconOf(reinterpret_cast<HICON>(handle));
-    if (kind == IMAGE_BITMAP && d.bitmapOf && handle) image = d.bitmapOf(reinterpret_cast<HBITMAP>(handle));
-    labelOf(w)->setPixmap(QPixmap::fromImage(image));
+    QPixmap picture;
+    if (kind == IMAGE_ICON && handle) picture = qtIcon(reinterpret_cast<HICON>(handle)).pixmap(32, 32);
+    if (kind == IMAGE_BITMAP && handle) picture = QPixmap::fromImage(qtImage(reinterpret_cast<HBITMAP>(handle)));
+    labelOf(w)->setPixmap(picture);
     return old;
 }
 

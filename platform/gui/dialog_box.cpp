@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/gdi_objects.h"
+#include "platform/gui/gdi_qt.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 
@@ -19,8 +21,10 @@ int toPixels(int units, WORD base, int perBase) { return (units * base + perBase
 
 HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     ensureBuiltInClasses();
-    QFont font(QString::fromLatin1(t.faceName.c_str()));
-    font.setPointSize(t.pointSize > 0 ? t.pointSize : 8);
+    // Template fonts are in points on a 96-pixel-per-inch screen.
+    const int points = t.pointSize > 0 ? t.pointSize : 8;
+    HFONT hfont = CreateFontA(-(points * 96 + 36) / 72, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
+    const QFont font = qtFont(hfont);
     const LONG units = baseUnitsOf(font);
     const WORD bx = LOWORD(std::uintptr_t(units)), by = HIWORD(std::uintptr_t(units));
     POINT origin;
@@ -30,12 +34,15 @@ HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARA
                               origin.x + toPixels(t.x, bx, 4), origin.y + toPixels(t.y, by, 8),
                               toPixels(t.cx, bx, 4), toPixels(t.cy, by, 8), owner, 0, 0);
     Window* w = windowFromHandle(dlg);
-    if (!w) return nullptr;
+    if (!w) {
+        DeleteObject(hfont);
+        return nullptr;
+    }
     w->dialog = std::make_unique<DialogState>();
     w->dialog->dlgProc = proc;
     w->dialog->initParam = param;
-    w->dialog->font = font;
-    w->frame->setFont(font);
+    w->dialog->font = hfont;
+    SendMessage(dlg, WM_SETFONT, WPARAM(hfont), 0);
     for (const DialogItem& item : t.items) {
         HWND ctl = CreateWindowEx(item.exStyle, item.className, item.text, item.style | WS_CHILD,
                                   toPixels(item.x, bx, 4), toPixels(item.y, by, 8), toPixels(item.cx, bx, 4),
@@ -44,6 +51,7 @@ HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARA
             DestroyWindow(dlg);
             return nullptr;
         }
+        SendMessage(ctl, WM_SETFONT, WPARAM(hfont), 0);
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && GetClassName(ctl) == "BUTTON")
             w->dialog->defaultId = item.id;
     }
@@ -153,6 +161,10 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         d->lastFocus = GetFocus();
         return DefWindowProc(hDlg, msg, wParam, lParam);
+    case WM_NCDESTROY:
+        DeleteObject(d->font);
+        d->font = nullptr;
+        return DefWindowProc(hDlg, msg, wParam, lParam);
     default: return DefWindowProc(hDlg, msg, wParam, lParam);
     }
 }
@@ -249,7 +261,7 @@ bool EndDialog(HWND hDlg, LRESULT result) {
 bool MapDialogRect(HWND hDlg, RECT* rect) {
     DialogState* d = stateOf(hDlg);
     if (!d || !rect) return false;
-    const LONG units = baseUnitsOf(d->font);
+    const LONG units = baseUnitsOf(qtFont(d->font));
     const WORD bx = LOWORD(std::uintptr_t(units)), by = HIWORD(std::uintptr_t(units));
     *rect = RECT{toPixels(rect->left, bx, 4), toPixels(rect->top, by, 8), toPixels(rect->right, bx, 4),
                  toPixels(rect->bottom, by, 8)};

@@ -283,8 +283,7 @@ inline constexpr UINT STM_SETICON = 0x0170;
 inline constexpr UINT STM_GETICON = 0x0171;
 inline constexpr UINT STM_SETIMAGE = 0x0172;
 inline constexpr UINT STM_GETIMAGE = 0x0173;
-inline constexpr WPARAM IMAGE_BITMAP = 0;
-inline constexpr WPARAM IMAGE_ICON = 1;
+// STM_SETIMAGE takes IMAGE_BITMAP or IMAGE_ICON (gdi_defs.h) in wParam.
 
 // Combo box.
 inline constexpr DWORD CBS_SIMPLE = 0x1;

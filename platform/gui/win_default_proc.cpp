@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gui/cp1252.h"
+#include "platform/gui/gdi_qt.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 #include "platform/gui/win_paint.h"
@@ -43,6 +44,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);
+        w->frame->setFont(qtFont(w->font));
         if (lParam) w->client->update();
         return 0;
     case WM_GETFONT: return LRESULT(w->font);

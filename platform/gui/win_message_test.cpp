@@ -4,6 +4,7 @@
 
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
 #include "platform/gui/win_window.h"
 
 namespace platform {
@@ -47,6 +48,8 @@ protected:
         wc.lpfnWndProc = recorderProc;
         RegisterClass(wc);
         hwnd = CreateWindowEx(0, "RECORDER", "", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        // A key typed without modifiers clears whatever modifier state earlier tests left.
+        QTest::keyClick(windowFromHandle(hwnd)->client, Qt::Key_Escape);
         seen.clear();
         drain();
     }

@@ -32,7 +32,7 @@ struct DialogState {
     bool ended = false;
     LRESULT endResult = 0;
     int defaultId = IDOK;
-    QFont font;
+    HFONT font = nullptr;  // made from the template's font, released with the dialog
     HWND lastFocus = nullptr;
 };
 

@@ -1,11 +1,11 @@
 // Paint cycles of windows of registered classes.
 #include "platform/gui/win_paint.h"
 
-#include <QFont>
-#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/gui/gdi_dc.h"
+#include "platform/gui/gdi_draw.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 
@@ -20,11 +20,6 @@ struct PaintCycle {
     int requests = 0;
 };
 
-DrawingHooks& contexts() {
-    static DrawingHooks c;
-    return c;
-}
-
 std::vector<PaintCycle*>& cycles() {
     static std::vector<PaintCycle*> list;
     return list;
@@ -37,25 +32,21 @@ PaintCycle* cycleOf(HWND hwnd) {
 }
 
 HDC contextFor(PaintCycle* cycle) {
-    if (!cycle) return contexts().measuring ? contexts().measuring() : nullptr;
-    if (!cycle->hdc && contexts().overPainter) cycle->hdc = contexts().overPainter(cycle->painter);
+    if (!cycle) return createInfoDC();
+    if (!cycle->hdc) cycle->hdc = createPainterDC(cycle->painter);
     ++cycle->requests;
     return cycle->hdc;
 }
 
 void releaseContext(PaintCycle* cycle, HDC hdc) {
     if (!cycle) {
-        if (hdc && contexts().release) contexts().release(hdc);
+        if (hdc) DeleteDC(hdc);
         return;
     }
     if (cycle->requests > 0) --cycle->requests;
 }
 
 }  // namespace
-
-void setDrawingHooks(const DrawingHooks& h) { contexts() = h; }
-
-const DrawingHooks& drawingHooks() { return contexts(); }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     Window* w = windowFromHandle(hwnd);
@@ -90,11 +81,11 @@ void paintWindow(HWND hwnd, QPainter& painter, const RECT& update) {
     cycles().push_back(&cycle);
     SendMessage(hwnd, WM_PAINT, 0, 0);
     cycles().pop_back();
-    if (cycle.hdc && contexts().release) contexts().release(cycle.hdc);
+    if (cycle.hdc) DeleteDC(cycle.hdc);
 }
 
 bool fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush) {
-    return contexts().fill && hdc && brush && contexts().fill(hdc, &rect, brush);
+    return hdc && brush && FillRect(hdc, &rect, brush) != 0;
 }
 
 }  // namespace platform

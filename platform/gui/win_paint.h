@@ -4,8 +4,6 @@
 
 #include "platform/gui/handles.h"
 
-class QFont;
-class QImage;
 class QPainter;
 
 namespace platform {
@@ -24,20 +22,6 @@ bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 // A context for the window outside WM_PAINT (inside it, one that draws on the window).
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
-
-// What windows need from the drawing side: contexts over a painter, filling with a brush, and
-// the Qt form of fonts, bitmaps and icons. The drawing side installs these once.
-struct DrawingHooks {
-    HDC (*overPainter)(QPainter* painter) = nullptr;
-    HDC (*measuring)() = nullptr;
-    bool (*release)(HDC hdc) = nullptr;
-    bool (*fill)(HDC hdc, const RECT* rect, HBRUSH brush) = nullptr;
-    QFont (*fontOf)(HFONT font) = nullptr;
-    QImage (*bitmapOf)(HBITMAP bitmap) = nullptr;
-    QImage (*iconOf)(HICON icon) = nullptr;
-};
-void setDrawingHooks(const DrawingHooks& hooks);
-const DrawingHooks& drawingHooks();
 
 // Runs one paint cycle of a window over the painter of its client widget (the event bridge
 // calls this from the client's paint event).

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/gui/cp1252.h"
+#include "platform/gui/gdi_qt.h"
 #include "platform/gui/win_frame.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
@@ -675,7 +676,7 @@ LONG baseUnitsOf(const QFont& font) {
 
 LONG GetDialogBaseUnits() {
     ensureBuiltInClasses();
-    return baseUnitsOf(QFont(QStringLiteral("MS Sans Serif"), 8));
+    return baseUnitsOf(qtFont(nullptr));
 }
 
 int GetSystemMetrics(int index) {
