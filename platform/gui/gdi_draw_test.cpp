@@ -270,6 +270,20 @@ TEST(Objects, AnswerTheirLogicalRecordsAndStayWhileSelected)
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), 0);
     EXPECT_EQ(SelectObject(canvas.dc, toGdiObject(pen)), nullptr);
+
+    // Deleting a context lets go of what it held, in saved states too.
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 4, 4);
+    HPEN saved = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(memory, bitmap);
+    SelectObject(memory, saved);
+    SaveDC(memory);
+    SelectObject(memory, GetStockObject(BLACK_PEN));
+    EXPECT_FALSE(DeleteObject(bitmap));
+    EXPECT_FALSE(DeleteObject(saved));
+    DeleteDC(memory);
+    EXPECT_TRUE(DeleteObject(bitmap));
+    EXPECT_TRUE(DeleteObject(saved));
 }
 
 }  // namespace
