@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/gui/gdi_defs.h"
-#include "platform/gui/win_constants.h"
 
 namespace platform {
 

@@ -9,9 +9,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "platform/gui/gdi_draw.h"
 #include "platform/gui/gdi_state.h"
-#include "platform/gui/win_paint.h"
 
 namespace platform {
 namespace {
@@ -84,10 +82,19 @@ DeviceContext::~DeviceContext()
     if (kind == Kind::Painter && painter) painter->restore();
     if (printer && inDocument && ownPainter) printer->abort();  // a document never ended is abandoned
     ownPainter.reset();  // before the device it paints on goes
+    // Everything the context holds, in its saved states too, is free to be deleted afterwards.
+    for (DcAttributes& state : saved) {
+        exchange(state.pen, static_cast<Pen*>(nullptr));
+        exchange(state.brush, static_cast<Brush*>(nullptr));
+        exchange(state.font, static_cast<Font*>(nullptr));
+    }
     exchange(a.pen, static_cast<Pen*>(nullptr));
     exchange(a.brush, static_cast<Brush*>(nullptr));
     exchange(a.font, static_cast<Font*>(nullptr));
-    if (bitmap) bitmap->selectedIn = nullptr;
+    if (bitmap) {
+        bitmap->selectedIn = nullptr;
+        --bitmap->selections;
+    }
 }
 
 DeviceContext* DeviceContext::live(const void* handle)
@@ -206,6 +213,7 @@ HDC CreateCompatibleDC(HDC)
 {
     auto* dc = new DeviceContext(DeviceContext::Kind::Memory);
     dc->bitmap = defaultBitmap();
+    ++dc->bitmap->selections;
     return dc;
 }
 
@@ -497,24 +505,4 @@ int GetDeviceCaps(HDC hdc, int index)
     }
 }
 
-}  // namespace platform
-
-namespace platform {
-namespace {
-
-// Windows paint and measure through these contexts: the window layer finds them here.
-const bool kWindowHooksInstalled = [] {
-    DrawingHooks hooks;
-    hooks.overPainter = createPainterDC;
-    hooks.measuring = createInfoDC;
-    hooks.release = [](HDC hdc) { return DeleteDC(hdc) != 0; };
-    hooks.fill = [](HDC hdc, const RECT* rect, HBRUSH brush) { return FillRect(hdc, rect, brush) != 0; };
-    hooks.fontOf = qtFont;
-    hooks.bitmapOf = qtImage;
-    hooks.iconOf = [](HICON icon) { return icon ? icon->image : QImage(); };
-    setDrawingHooks(hooks);
-    return true;
-}();
-
-}  // namespace
 }  // namespace platform

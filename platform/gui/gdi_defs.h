@@ -162,7 +162,9 @@ inline constexpr BYTE AC_SRC_ALPHA = 1;
 inline constexpr DWORD GRADIENT_FILL_RECT_H = 0;
 inline constexpr DWORD GRADIENT_FILL_RECT_V = 1;
 
-// LoadImage (IMAGE_BITMAP and IMAGE_ICON come with the static control's messages)
+// LoadImage and the static control's picture messages
+inline constexpr UINT IMAGE_BITMAP = 0;
+inline constexpr UINT IMAGE_ICON = 1;
 inline constexpr UINT IMAGE_CURSOR = 2;
 inline constexpr UINT LR_LOADFROMFILE = 0x0010;
 
