@@ -29,7 +29,7 @@ struct FileOptions {
 
 struct BuildOptions {
     std::uint32_t maxRec = 0;  // the table's record count
-    long runCapacity = 0;      // cap on the entries of one sort run (0: from the memory budget)
+    long runCapacity = 0;      // entries of one sort run (0: from the memory budget)
 };
 
 // Adds the keys of every qualifying record to the sorter.

@@ -261,6 +261,17 @@ std::optional<Order::Pos> Order::locateCurrent(bool& exact)
     return probe;
 }
 
+void Order::setCurrentKey(const std::string& key, std::uint32_t rec)
+{
+    if (rec == 0) {
+        setNone();
+        return;
+    }
+    cur_.key = key;
+    cur_.rec = rec;
+    eof_ = bof_ = false;
+}
+
 bool Order::goTop()
 {
     ReadLock lock(file_);
@@ -409,8 +420,8 @@ long Order::physicalIndex(const Pos& p)
 
 long Order::keyCount()
 {
+    ReadLock lock(file_);  // in shared use this drops the cached count when another copy wrote
     if (count_ >= 0) return count_;
-    ReadLock lock(file_);
     long n = 0;
     if (topScope_ || bottomScope_) {
         auto p = scopeEdge(true);
@@ -435,8 +446,8 @@ long Order::keyCount()
 long Order::keyNo()
 {
     if (cur_.rec == 0) return 0;
-    if (position_ >= 0 && positionOf_.rec == cur_.rec && positionOf_.key == cur_.key) return position_;
     ReadLock lock(file_);
+    if (position_ >= 0 && positionOf_.rec == cur_.rec && positionOf_.key == cur_.key) return position_;
     bool exact = false;
     Pos p = *locateCurrent(exact);
     long n = 0;

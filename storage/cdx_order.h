@@ -64,6 +64,9 @@ public:
     // Moves n keys (negative: backward) from the current key; false when the move left the order
     // or its scope (at the end nothing is current; at the beginning the first key is).
     bool skip(long n);
+    // Takes (key, rec) as the current key without looking it up: the key of the work area's
+    // record, which the order may not hold (rec 0: nothing current).
+    void setCurrentKey(const std::string& key, std::uint32_t rec);
     // Makes (key, rec) current when it is in the order; otherwise the first key after it.
     bool goToKey(const std::string& key, std::uint32_t rec);
     // Seeks search bytes (partial for shorter texts); findLast lands on the last equal key.

@@ -55,7 +55,7 @@ KeySorter::KeySorter(int keyLength, long recordCount, long runCapacity) : keyLen
         }
         d /= 2;
     }
-    if (runCapacity > 0) d = std::min(d, runCapacity);
+    if (runCapacity > 0) d = std::min(runCapacity, n);
     capacity_ = std::max(1L, d);
     buffer_.resize(2 * static_cast<std::size_t>(capacity_) * entrySize());
 }

@@ -16,8 +16,8 @@ namespace storage::cdx {
 
 class KeySorter {
 public:
-    // keyLength bytes per key; recordCount sizes the runs. runCapacity, when positive, caps
-    // the entries of one run (a small memory budget).
+    // keyLength bytes per key; recordCount sizes the runs. runCapacity, when positive, sets the
+    // entries of one run instead of the memory budget (still at most recordCount).
     KeySorter(int keyLength, long recordCount, long runCapacity = 0);
     ~KeySorter();
     KeySorter(const KeySorter&) = delete;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "storage/dbf_cdx.h"
 #include "storage/dbf_fpt.h"
 #include "storage/dbf_table.h"
 
@@ -41,6 +42,7 @@ void registerBuiltinDrivers()
     r.builtinsDone = true;
     Dbf::registerDriver();
     DbfFpt::registerDriver();
+    DbfCdx::registerDriver();
     for (const char* name : {"DBFNTX", "DBFCDX", "DBFFPT", "DBF"}) {
         if (r.drivers.count(name) != 0) {
             r.defaultName = name;
