@@ -257,14 +257,19 @@ TEST_F(CommandsTest, CommandsWithoutATableAndWithBadArguments)
              DBCREATE(Value::text("x"), Value::array({Value::array({Value::text("N"), Value::text("C")})}));
          }, 1, 1014},
     };
-    for (const Case& c : noTable) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        xbase::protect(c.run);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].genCode, c.genCode);
-        EXPECT_EQ(errors[0].subCode, c.subCode);
-    }
+    // Argument errors come from the commands, the others from the driver.
+    const auto expectErrors = [this](const auto& cases, const char* driverName) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            errors.clear();
+            xbase::protect(c.run);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].genCode, c.genCode);
+            EXPECT_EQ(errors[0].subCode, c.subCode);
+            EXPECT_EQ(errors[0].subSystem, c.genCode == 1 || c.genCode == 35 ? "DBCMD" : driverName);
+        }
+    };
+    expectErrors(noTable, "");
     makeClients(2);
     const Case withTable[] = {
         {"DBGOTO", [] { DBGOTO(); }, 1, 1003},
@@ -274,15 +279,7 @@ TEST_F(CommandsTest, CommandsWithoutATableAndWithBadArguments)
         {"DBINFO", [] { DBINFO(); }, 1, 1034},
         {"ORDLISTADD", [] { Workareas::instance().currentArea()->orderListAdd("X", ""); }, 30, 0},
     };
-    for (const Case& c : withTable) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        xbase::protect(c.run);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].genCode, c.genCode);
-        EXPECT_EQ(errors[0].subCode, c.subCode);
-        EXPECT_EQ(errors[0].subSystem, c.genCode == 1 ? "DBCMD" : "DBF");
-    }
+    expectErrors(withTable, defaultDriver().c_str());
 }
 
 TEST_F(CommandsTest, CreateLeavesTheWorkAreaAsItWas)
@@ -360,10 +357,35 @@ TEST_F(CommandsTest, InformationCodes)
     EXPECT_EQ(RDDINFO(Value::number(16)), Value::number(4));
 }
 
+TEST_F(CommandsTest, DriverSettingsChangeTheFilesMade)
+{
+    EXPECT_EQ(RDDINFO(Value::number(5), Value::text(".tab")), Value::text(".dbf"));
+    // Not an extension: the setting stays.
+    EXPECT_EQ(RDDINFO(Value::number(5), Value::text("x")), Value::text(".tab"));
+    makeClients(2);
+    EXPECT_TRUE(std::filesystem::exists("CLIENTI.TAB"));
+    EXPECT_EQ(DBINFO(Value::number(10)).asText(), "CLIENTI.TAB");
+    EXPECT_EQ(RDDINFO(Value::number(5), Value::text(".dbf")), Value::text(".tab"));
+    EXPECT_EQ(RDDINFO(Value::number(16), Value::number(2)), Value::number(4));
+    DBCLOSEAREA();
+    ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("clienti.tab"), {}, Value::logical(true)));
+    EXPECT_EQ(DBINFO(Value::number(128)).asNumber(), 2);
+    EXPECT_EQ(DBINFO(Value::number(35)).asNumber(), 1000000000);
+    RDDINFO(Value::number(16), Value::number(0));
+    EXPECT_EQ(RDDINFO(Value::number(99)), Value());
+}
+
 TEST_F(CommandsTest, DefaultDriverAndNetworkErrorFlag)
 {
+    const std::string initial = RDDSETDEFAULT(Value::text("dbf"));
+    EXPECT_NE(findDriver(initial), nullptr);
     EXPECT_EQ(RDDSETDEFAULT(), "DBF");
-    EXPECT_EQ(RDDSETDEFAULT(Value::text("dbf")), "DBF");
+    errors.clear();
+    EXPECT_TRUE(xbase::protect([] { RDDSETDEFAULT(Value::text("NESSUNO")); }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].subCode, 1015);
+    EXPECT_EQ(RDDSETDEFAULT(Value::text(initial)), "DBF");
+    EXPECT_EQ(RDDSETDEFAULT(), initial);
     NETERR(Value::logical(true));
     EXPECT_TRUE(NETERR());
     makeClients(1);

@@ -2,11 +2,15 @@
 #include "storage/dbf_field.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "xbase/date.h"
 
 namespace storage::dbf {
 
@@ -15,6 +19,8 @@ using xbase::Value;
 namespace {
 
 constexpr int kMaxSignificant = 15;
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 std::int64_t readInt(const std::uint8_t* p, int n)
 {
@@ -71,50 +77,38 @@ std::string roundedDigits(double v, int dec)
 
 double parseNumber(const std::uint8_t* p, int len)
 {
-    std::string clean;
     int i = 0;
     while (i < len && p[i] == ' ') ++i;
-    if (i < len && (p[i] == '-' || p[i] == '+')) clean += static_cast<char>(p[i++]);
-    bool point = false;
+    const int start = i;
+    bool negative = false;
+    if (i < len && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1;  // digits after the point, -1 before it
     for (; i < len; ++i) {
-        const char c = static_cast<char>(p[i]);
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            clean += c;
-        } else if (c == '.' && !point) {
-            point = true;
-            clean += c;
+        if (std::isdigit(p[i])) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(p[i] - '0');
+            digits += mantissa != 0 ? 1 : 0;
+            decimals += decimals >= 0 ? 1 : 0;
+        } else if (p[i] == '.' && decimals < 0) {
+            decimals = 0;
         } else {
             break;
         }
     }
-    return clean.empty() ? 0.0 : std::strtod(clean.c_str(), nullptr);
+    // Up to 15 significant digits the quotient of two exact doubles is the correctly rounded value.
+    const int scaleBy = decimals < 0 ? 0 : decimals;
+    if (digits <= kMaxSignificant && scaleBy < static_cast<int>(std::size(kPow10))) {
+        const double v = static_cast<double>(mantissa) / kPow10[scaleBy];
+        return negative ? -v : v;
+    }
+    const std::string clean(reinterpret_cast<const char*>(p + start), static_cast<std::size_t>(i - start));
+    return std::strtod(clean.c_str(), nullptr);
 }
 
 bool isCharacterLike(char t) { return t == 'C' || t == 'V' || t == 'Q' || t == '0'; }
 
 }  // namespace
-
-std::int32_t dayNumber(int year, int month, int day)
-{
-    // Julian day number of a Gregorian calendar date.
-    const int a = (14 - month) / 12;
-    const int y = year + 4800 - a;
-    const int m = month + 12 * a - 3;
-    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
-}
-
-void calendarDate(std::int32_t dayNo, int& year, int& month, int& day)
-{
-    const int a = dayNo + 32044;
-    const int b = (4 * a + 3) / 146097;
-    const int c = a - 146097 * b / 4;
-    const int d = (4 * c + 3) / 1461;
-    const int e = c - 1461 * d / 4;
-    const int m = (5 * e + 2) / 153;
-    day = e - (153 * m + 2) / 5 + 1;
-    month = m + 3 - 12 * (m / 10);
-    year = 100 * b + d - 4800 + m / 10;
-}
 
 bool fieldForCreate(Field& f, MemoKind memo)
 {
@@ -228,15 +222,7 @@ Value readField(const Field& f, const std::uint8_t* p)
     }
     case 'D': {
         if (len == 3 || len == 4) return Value::date(static_cast<std::int32_t>(readInt(p, len) & 0xFFFFFFFF));
-        int y = 0;
-        int m = 0;
-        int d = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (!std::isdigit(p[i])) return Value::date(0);
-            int& part = i < 4 ? y : i < 6 ? m : d;
-            part = part * 10 + (p[i] - '0');
-        }
-        return Value::date(m >= 1 && m <= 12 && d >= 1 && d <= 31 ? dayNumber(y, m, d) : 0);
+        return Value::date(xbase::STOD(std::string_view(reinterpret_cast<const char*>(p), 8)));
     }
     case 'L': return Value::logical(p[0] == 'T' || p[0] == 't' || p[0] == 'Y' || p[0] == 'y');
     case 'I':
@@ -258,20 +244,52 @@ Value readField(const Field& f, const std::uint8_t* p)
     }
 }
 
+// |v| x 10^dec rounded half up, decided directly when the scaled value is below 10^15 and far
+// enough from a half that rounding v to 15 significant digits first could not change the result.
+bool roundedDirectly(double v, int dec, std::uint64_t& out)
+{
+    if (dec >= kMaxSignificant) return false;
+    const double scaled = std::fabs(v) * kPow10[dec];
+    if (!(scaled < kPow10[kMaxSignificant])) return false;
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= scaled * 1e-14 + 1e-9) return false;
+    out = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
 bool formatNumber(double v, int width, int dec, char* out)
 {
-    if (!std::isfinite(v)) return false;
-    std::string s = roundedDigits(v, dec);
-    const std::size_t first = s.find_first_not_of('0');
-    const bool zero = first == std::string::npos;
-    s = zero ? std::string() : s.substr(first);
-    if (s.size() < static_cast<std::size_t>(dec) + 1) s.insert(0, static_cast<std::size_t>(dec) + 1 - s.size(), '0');
-    std::string text = (v < 0 && !zero) ? "-" : "";
-    text += s.substr(0, s.size() - static_cast<std::size_t>(dec));
-    if (dec > 0) text += "." + s.substr(s.size() - static_cast<std::size_t>(dec));
-    if (text.size() > static_cast<std::size_t>(width)) return false;
-    std::memset(out, ' ', static_cast<std::size_t>(width) - text.size());
-    std::memcpy(out + (static_cast<std::size_t>(width) - text.size()), text.data(), text.size());
+    if (!std::isfinite(v) || width <= 0 || dec < 0) return false;
+    char direct[24];
+    std::string slow;
+    std::string_view digits;
+    std::uint64_t scaled = 0;
+    if (roundedDirectly(v, dec, scaled)) {
+        const auto r = std::to_chars(direct, direct + sizeof direct, scaled);
+        digits = std::string_view(direct, static_cast<std::size_t>(r.ptr - direct));
+    } else {
+        slow = roundedDigits(v, dec);
+        digits = slow;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    const bool zero = first == std::string_view::npos;
+    digits = zero ? std::string_view() : digits.substr(first);
+    // Lay the text out from the right: decimals, point, whole part (at least "0"), sign.
+    const auto d = static_cast<std::size_t>(dec);
+    const std::size_t wholeDigits = digits.size() > d ? digits.size() - d : 1;
+    const std::size_t length = (v < 0 && !zero ? 1 : 0) + wholeDigits + (dec > 0 ? d + 1 : 0);
+    if (length > static_cast<std::size_t>(width)) return false;
+    char* end = out + width;
+    char* p = end;
+    auto digitAt = [&digits](std::size_t fromRight) {
+        return fromRight < digits.size() ? digits[digits.size() - 1 - fromRight] : '0';
+    };
+    for (std::size_t k = 0; k < d; ++k) *--p = digitAt(k);
+    if (dec > 0) *--p = '.';
+    for (std::size_t k = 0; k < wholeDigits; ++k) *--p = digitAt(d + k);
+    if (v < 0 && !zero) *--p = '-';
+    std::memset(out, ' ', static_cast<std::size_t>(p - out));
     return true;
 }
 
@@ -302,17 +320,9 @@ PutResult writeField(const Field& f, const Value& v, std::uint8_t* p)
             writeInt(v.asDate(), p, len);
             return PutResult::Ok;
         }
-        if (v.asDate() <= 0) {
-            std::memset(p, ' ', 8);
-            return PutResult::Ok;
-        }
-        int y = 0;
-        int m = 0;
-        int d = 0;
-        calendarDate(v.asDate(), y, m, d);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d", y % 10000, m, d);
-        std::memcpy(p, buf, 8);
+        const std::string text = xbase::DTOS(v.asDate());
+        if (text.size() != 8) return PutResult::TooWide;
+        std::memcpy(p, text.data(), 8);
         return PutResult::Ok;
     }
     case 'L':

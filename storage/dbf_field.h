@@ -37,8 +37,4 @@ void setMemoBlock(const Field& f, long block, std::uint8_t* p);
 // last decimal from at most 15 significant digits; false when it does not fit.
 bool formatNumber(double v, int width, int dec, char* out);
 
-// Day numbers (Julian days; 0 is the empty date) and calendar dates.
-std::int32_t dayNumber(int year, int month, int day);
-void calendarDate(std::int32_t dayNo, int& year, int& month, int& day);
-
 }  // namespace storage::dbf

@@ -12,6 +12,7 @@
 #include "storage/engine_error.h"
 #include "storage/file_name.h"
 #include "storage/settings.h"
+#include "xbase/date.h"
 
 namespace storage {
 
@@ -21,6 +22,7 @@ namespace gen = xbase::gen;
 namespace {
 
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
+constexpr long kReadAheadBytes = 64 * 1024;
 
 // Table information codes (DBINFO).
 enum InfoCode {
@@ -340,6 +342,7 @@ bool Dbf::close()
     file_.reset();
     buffer_.clear();
     fields_.clear();
+    dropReadAhead();
     recCount_ = recNo_ = 0;
     positioned_ = validBuffer_ = hot_ = appended_ = updateHeader_ = false;
     return ok;
@@ -396,6 +399,7 @@ bool Dbf::cutAfterRecords()
 {
     const std::int64_t end = headerLength_ + static_cast<std::int64_t>(recCount_) * recordLength_;
     if (file_->size() <= end) return true;
+    dropReadAhead();
     const std::uint8_t eofByte = dbf::kEofByte;
     while (file_->writeAt(end, &eofByte, 1) != 1 || !file_->truncate(end + 1)) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
@@ -510,6 +514,11 @@ bool Dbf::readRecord()
         setPhantom();
         return true;
     }
+    if (!shared_ && readAhead()) {
+        validBuffer_ = true;
+        deletedFlag_ = buffer_[0] == dbf::kDeletedFlag;
+        return true;
+    }
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
     for (;;) {
         const std::int64_t got = file_->readAt(at, buffer_.data(), buffer_.size());
@@ -524,8 +533,38 @@ bool Dbf::readRecord()
     return true;
 }
 
+// In exclusive use nobody else writes the file, so records read in order are fetched many at a
+// time; the copy is kept up to date by writeRecord() and dropped when the file is cut.
+bool Dbf::readAhead()
+{
+    const long slot = recNo_ - aheadFirst_;
+    if (slot < 0 || slot >= aheadCount_) {
+        const bool sequential = recNo_ == lastRead_ + 1;
+        lastRead_ = recNo_;
+        if (!sequential) return false;
+        const long records = std::max(1L, kReadAheadBytes / recordLength_);
+        ahead_.resize(static_cast<std::size_t>(records * recordLength_));
+        const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
+        const std::int64_t got = file_->readAt(at, ahead_.data(), ahead_.size());
+        aheadFirst_ = recNo_;
+        aheadCount_ = got > 0 ? static_cast<long>(got / recordLength_) : 0;
+        if (aheadCount_ == 0) return false;
+    }
+    lastRead_ = recNo_;
+    std::memcpy(buffer_.data(), ahead_.data() + (recNo_ - aheadFirst_) * recordLength_, buffer_.size());
+    return true;
+}
+
+void Dbf::dropReadAhead()
+{
+    aheadCount_ = 0;
+    lastRead_ = 0;
+}
+
 bool Dbf::writeRecord()
 {
+    if (const long slot = recNo_ - aheadFirst_; slot >= 0 && slot < aheadCount_)
+        std::memcpy(ahead_.data() + slot * recordLength_, buffer_.data(), buffer_.size());
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
     while (file_->writeAt(at, buffer_.data(), buffer_.size()) != static_cast<std::int64_t>(buffer_.size())) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
@@ -641,23 +680,18 @@ bool Dbf::append(bool releaseLocks)
     return true;
 }
 
-bool Dbf::deleteRecord()
-{
-    record();
-    if (!positioned_) return true;
-    if (!hot_ && !goHot()) return false;
-    buffer_[0] = dbf::kDeletedFlag;
-    deletedFlag_ = true;
-    return true;
-}
+bool Dbf::deleteRecord() { return setDeletionFlag(true); }
 
-bool Dbf::recall()
+bool Dbf::recall() { return setDeletionFlag(false); }
+
+// At the phantom record there is nothing to mark, and that is not a failure.
+bool Dbf::setDeletionFlag(bool deleted)
 {
     record();
     if (!positioned_) return true;
     if (!hot_ && !goHot()) return false;
-    buffer_[0] = dbf::kLiveFlag;
-    deletedFlag_ = false;
+    buffer_[0] = deleted ? dbf::kDeletedFlag : dbf::kLiveFlag;
+    deletedFlag_ = deleted;
     return true;
 }
 
@@ -844,7 +878,7 @@ Value Dbf::info(int code, const Value& newValue)
     case kInfoCanPutRec: return Value::logical(true);
     case kInfoHeaderLength: return Value::number(static_cast<double>(headerLength_));
     case kInfoLastUpdate:
-        return Value::date(dbf::dayNumber(1900 + header_[dbf::kYear], header_[dbf::kMonth], header_[dbf::kDay]));
+        return Value::date(xbase::dayNumber(1900 + header_[dbf::kYear], header_[dbf::kMonth], header_[dbf::kDay]));
     case kInfoRecordLength: return Value::number(static_cast<double>(recordLength_));
     case kInfoLockList: {
         xbase::Array a;
@@ -860,6 +894,7 @@ Value Dbf::info(int code, const Value& newValue)
     case kInfoShared: {
         Value old = Value::logical(shared_);
         if (newValue.isLogical()) shared_ = newValue.asLogical();
+        dropReadAhead();
         return old;
     }
     case kInfoMemoExt: return Value::text(driverSettings().memoExt);

@@ -97,6 +97,8 @@ private:
     bool readDescriptors();
     bool readRecord();
     bool writeRecord();
+    bool readAhead();
+    void dropReadAhead();
     long countFromFileSize();
     void refreshCount();
     void setPhantom();
@@ -105,6 +107,7 @@ private:
     void releaseRecordLocks();
     void releaseAllLocks();
     bool checkWritable();
+    bool setDeletionFlag(bool deleted);
     bool cutAfterRecords();
     std::string resolveName(const std::string& name) const;
     int resolveLockScheme();
@@ -142,6 +145,12 @@ private:
     bool tableLocked_ = false;
     bool headerLocked_ = false;
     std::vector<long> lockedRecords_;
+
+    // Records read ahead in exclusive use.
+    std::vector<std::uint8_t> ahead_;
+    long aheadFirst_ = 0;
+    long aheadCount_ = 0;
+    long lastRead_ = 0;
 };
 
 }  // namespace storage

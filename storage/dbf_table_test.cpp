@@ -3,9 +3,11 @@
 #include "storage/dbf_table.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "storage/dbf_field.h"
 #include "storage/table_test_support.h"
+#include "xbase/date.h"
 
 namespace storage {
 namespace {
@@ -50,6 +52,12 @@ TEST_F(DbfTableTest, NewTableWithTwoFieldsIsHeaderDescriptorsTerminatorZeroAndEo
     EXPECT_EQ(b[8] | (b[9] << 8), 98);          // header length
     EXPECT_EQ(b[10] | (b[11] << 8), 1 + 20 + 5);  // record length
     EXPECT_EQ(b[4] | b[5] | b[6] | b[7], 0);    // record count
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    EXPECT_EQ(b[1], today.tm_year % 256);
+    EXPECT_EQ(b[2], today.tm_mon + 1);
+    EXPECT_EQ(b[3], today.tm_mday);
     EXPECT_EQ(b[96], 0x0D);
     EXPECT_EQ(b[97], 0x00);
     EXPECT_EQ(b[98], 0x1A);
@@ -231,8 +239,8 @@ TEST_F(DbfTableTest, DatesLogicalsAndTextsHaveTheirStoredForms)
     };
     const Case cases[] = {
         {Value::date(2451545), "20000101", Value::text("ab"), "ab  "},
-        {Value::date(dbf::dayNumber(2026, 12, 12)), "20261212", Value::text("abcdef"), "abcd"},
-        {Value::date(dbf::dayNumber(1980, 2, 29)), "19800229", Value::text(""), "    "},
+        {Value::date(xbase::dayNumber(2026, 12, 12)), "20261212", Value::text("abcdef"), "abcd"},
+        {Value::date(xbase::dayNumber(1980, 2, 29)), "19800229", Value::text(""), "    "},
         {Value::date(0), "        ", Value::text("Città"), "Citt"},
     };
     for (const Case& c : cases) {
@@ -264,21 +272,6 @@ TEST_F(DbfTableTest, LogicalReadsTrueForTtYyOnly)
     for (char c : std::string("TtYyFfNn ?")) {
         std::uint8_t byte = static_cast<std::uint8_t>(c);
         EXPECT_EQ(dbf::readField(f, &byte).asLogical(), std::strchr("TtYy", c) != nullptr) << c;
-    }
-}
-
-TEST_F(DbfTableTest, DayNumbersMatchTheCalendar)
-{
-    struct Case {
-        int y, m, d;
-        std::int32_t day;
-    };
-    const Case cases[] = {{2000, 1, 1, 2451545}, {1970, 1, 1, 2440588}, {1900, 3, 1, 2415080}, {2024, 2, 29, 2460370}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(dbf::dayNumber(c.y, c.m, c.d), c.day);
-        int y = 0, m = 0, d = 0;
-        dbf::calendarDate(c.day, y, m, d);
-        EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d);
     }
 }
 

@@ -198,6 +198,50 @@ TEST_F(LockTest, ShareModesRefuseConflictingOpensWithSharingViolation)
     }
 }
 
+TEST_F(LockTest, AppendWaitsForTheHeaderByteThenTakesTheNextNumber)
+{
+    ASSERT_TRUE(useShared("PA"));
+    WorkArea* a = Workareas::instance().currentArea();
+    ASSERT_TRUE(a->rawLock(RawLock::HeaderLock, 0));
+    Signal started;
+    pid_t child = spawn([&started] {
+        if (!useShared("PB")) return 10;
+        started.post();
+        // Blocks, retrying every 20 ms, until the parent gives the header byte back.
+        if (!DBAPPEND()) return 1;
+        return RECNO() == 12 ? 0 : 2;
+    });
+    started.wait();
+    usleep(100 * 1000);
+    // The parent holds the header byte already, so its own append goes through at once.
+    ASSERT_TRUE(DBAPPEND());
+    EXPECT_EQ(RECNO(), 11);
+    ASSERT_TRUE(a->rawLock(RawLock::HeaderUnlock, 0));
+    EXPECT_EQ(exitStatus(child), 0);
+    EXPECT_EQ(RECCOUNT(), 12);
+}
+
+TEST_F(LockTest, AdditionalRecordLocksGrowTheLockList)
+{
+    ASSERT_TRUE(useShared("PA"));
+    WorkArea* a = Workareas::instance().currentArea();
+    for (long n : {3L, 9L, 3L, 5L}) EXPECT_TRUE(a->lock(LockMethod::Additional, n));
+    EXPECT_EQ(DBINFO(Value::number(8)),
+              Value::array({Value::number(3), Value::number(9), Value::number(5)}));
+    ASSERT_TRUE(a->unlock(9));
+    EXPECT_EQ(DBINFO(Value::number(31)).asNumber(), 2);
+    // RLOCK releases the others and keeps only the current record.
+    DBGOTO(Value::number(7));
+    ASSERT_TRUE(RLOCK());
+    EXPECT_EQ(DBINFO(Value::number(8)), Value::array({Value::number(7)}));
+    pid_t child = spawn([] {
+        if (!useShared("PB")) return 10;
+        DBGOTO(Value::number(3));
+        return RLOCK() ? 0 : 1;
+    });
+    EXPECT_EQ(exitStatus(child), 0);
+}
+
 TEST_F(LockTest, TwoWorkAreasOfOneProcessExcludeEachOther)
 {
     ASSERT_TRUE(useShared("UNO"));
