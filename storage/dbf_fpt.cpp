@@ -95,7 +95,7 @@ std::string DbfFpt::memoFileName() const { return convertFileName(baseName() + m
 bool DbfFpt::checkMemoKind(int genCode)
 {
     if (memoKind() == dbf::MemoKind::Fpt) return true;
-    fileError(genCode, memo::kSubUnknownKind, kNoFlags, 0, memoFileName());
+    fileError(genCode, memo::kSubUnknownKind, kDefault, 0, memoFileName());
     return false;
 }
 
@@ -117,14 +117,15 @@ bool DbfFpt::openMemoFile(const OpenInfo& info)
 
 bool DbfFpt::closeMemoFile()
 {
+    bool ok = !memo_ || memo_->commit();
     memo_.reset();
-    return true;
+    return ok;
 }
 
 long DbfFpt::memoReference(const Field& f)
 {
     long block = dbf::memoBlock(f, record() + f.offset);
-    if (block < 0) fileError(gen::kCorruption, memo::kSubCorrupt, kDefault, 0, f.name);
+    if (block < 0) fileError(gen::kCorruption, sub::kCorruption, kDefault, 0, f.name);
     return block;
 }
 
@@ -172,8 +173,8 @@ bool DbfFpt::putValue(int pos, const Value& value)
 bool DbfFpt::flush()
 {
     if (!Dbf::flush()) return false;
-    if (memo_ && settings().hardCommit && memoWritten()) return memo_->flush();
-    return true;
+    if (!memo_) return true;
+    return settings().hardCommit && memoWritten() ? memo_->flush() : memo_->commit();
 }
 
 bool DbfFpt::pack()

@@ -47,13 +47,13 @@ int genericFor(int subCode)
     switch (subCode) {
     case kSubOpen: return xbase::gen::kOpen;
     case kSubCreate: return xbase::gen::kCreate;
-    case kSubRead: return xbase::gen::kRead;
-    case kSubWrite: return xbase::gen::kWrite;
-    case kSubCorrupt: return xbase::gen::kCorruption;
-    case kSubExclusive: return xbase::gen::kShared;
-    case kSubReadOnly: return xbase::gen::kReadOnly;
-    case kSubLock: return xbase::gen::kLock;
-    case kSubTooWide: return xbase::gen::kDataWidth;
+    case sub::kRead: return xbase::gen::kRead;
+    case sub::kWrite: return xbase::gen::kWrite;
+    case sub::kCorruption: return xbase::gen::kCorruption;
+    case sub::kShared: return xbase::gen::kShared;
+    case sub::kReadOnly: return xbase::gen::kReadOnly;
+    case sub::kLock: return xbase::gen::kLock;
+    case sub::kDataWidth: return xbase::gen::kDataWidth;
     default: return xbase::gen::kUnsupported;
     }
 }
@@ -86,7 +86,7 @@ std::string freshHeader(std::uint32_t blockSize)
     return h;
 }
 
-constexpr std::int64_t kSmallRead = 512;          // one read usually brings header and text
+constexpr std::int64_t kSmallRead = 4096;  // one read usually brings header and text
 constexpr std::uint32_t kCheckedLength = 1 << 20;  // longer texts are checked against the file size first
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 constexpr std::uint64_t kMaxZeroFill = 1 << 16;
@@ -111,11 +111,18 @@ private:
 };
 
 MemoFile::MemoFile(std::unique_ptr<platform::File> file, std::string subsystem)
-    : file_(std::move(file)), subsystem_(std::move(subsystem))
+    : file_(std::move(file)), io_(*file_, !file_->shared()), subsystem_(std::move(subsystem))
 {
 }
 
-MemoFile::~MemoFile() = default;
+MemoFile::~MemoFile()
+{
+    // Whatever is still pending goes out now; a failure has been reported and must not unwind.
+    try {
+        commit();
+    } catch (const xbase::BreakError&) {
+    }
+}
 
 bool MemoFile::fail(int subCode, int osCode, bool canRetry, bool canDefault, const std::string& operation) const
 {
@@ -124,7 +131,7 @@ bool MemoFile::fail(int subCode, int osCode, bool canRetry, bool canDefault, con
 
 bool MemoFile::failRead(std::int64_t got, const char* operation) const
 {
-    return fail(kSubRead, got < 0 ? file_->lastError() : platform::os::kHandleEof, true, true, operation);
+    return fail(sub::kRead, got < 0 ? io_.lastError() : platform::os::kHandleEof, true, true, operation);
 }
 
 std::unique_ptr<MemoFile> MemoFile::create(const std::string& path, std::uint32_t blockSize,
@@ -137,7 +144,7 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::string& path, std::uint32_
         if (file) {
             std::unique_ptr<MemoFile> memo(new MemoFile(std::move(file), subsystem));
             if (memo->writeFreshHeader(blockSize)) return memo;
-            err = memo->file_->lastError();
+            err = memo->io_.lastError();
         }
         if (!raiseMemoError(path, subsystem, kSubCreate, err, true, false, "create")) return nullptr;
     }
@@ -163,10 +170,10 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& path, bool shared, b
 
 bool MemoFile::writeFreshHeader(std::uint32_t blockSize)
 {
+    io_.discard();
+    headerDirty_ = false;
     std::string h = freshHeader(blockSize);
-    if (file_->writeAt(0, h.data(), h.size()) != std::int64_t(h.size()) || !file_->truncate(kHeaderSize)) {
-        return false;
-    }
+    if (!io_.writeAt(0, h.data(), h.size()) || !io_.truncate(kHeaderSize)) return false;
     parseHeader(h);
     free_.clear();
     stateLoaded_ = false;
@@ -177,7 +184,7 @@ bool MemoFile::readHeader()
 {
     for (;;) {
         std::string h(kHeaderSize, '\0');
-        std::int64_t got = file_->readAt(0, h.data(), h.size());
+        std::int64_t got = io_.readAt(0, h.data(), h.size());
         if (got >= kMinHeaderSize) {
             h.resize(static_cast<std::size_t>(got));
             if (parseHeader(h)) return true;
@@ -185,7 +192,7 @@ bool MemoFile::readHeader()
             if (failRead(got, "header")) continue;
             return false;
         }
-        if (!fail(kSubCorrupt, 0, true, true, "header")) return false;
+        if (!fail(sub::kCorruption, 0, true, true, "header")) return false;
     }
 }
 
@@ -237,12 +244,12 @@ std::optional<MemoValue> MemoFile::read(std::uint32_t block)
     if (block == 0) return MemoValue{};
     for (;;) {
         if (block < headerBlocks()) {
-            if (fail(kSubCorrupt, 0, true, true, "read")) continue;
+            if (fail(sub::kCorruption, 0, true, true, "read")) continue;
             return std::nullopt;
         }
         std::uint64_t offset = byteOffset(block);
         unsigned char first[kSmallRead];
-        std::int64_t got = file_->readAt(static_cast<std::int64_t>(offset), first, sizeof first);
+        std::int64_t got = io_.readAt(static_cast<std::int64_t>(offset), first, sizeof first);
         if (got < std::int64_t(kChainHeaderSize)) {
             if (failRead(got, "read")) continue;
             return std::nullopt;
@@ -256,7 +263,7 @@ std::optional<MemoValue> MemoFile::read(std::uint32_t block)
         }
         // A long text: make sure the file really holds it before reserving memory for it.
         if (length > kCheckedLength) {
-            std::int64_t size = file_->size();
+            std::int64_t size = io_.size();
             if (size < 0 || offset + kChainHeaderSize + length > static_cast<std::uint64_t>(size)) {
                 if (failRead(size < 0 ? -1 : 0, "read")) continue;
                 return std::nullopt;
@@ -265,7 +272,7 @@ std::optional<MemoValue> MemoFile::read(std::uint32_t block)
         value.data.resize(length);
         std::memcpy(value.data.data(), first + kChainHeaderSize, inFirst);
         std::size_t rest = length - inFirst;
-        std::int64_t more = file_->readAt(static_cast<std::int64_t>(offset + kChainHeaderSize + inFirst),
+        std::int64_t more = io_.readAt(static_cast<std::int64_t>(offset + kChainHeaderSize + inFirst),
                                           value.data.data() + inFirst, rest);
         if (more == std::int64_t(rest)) return value;
         if (failRead(more, "read")) continue;
@@ -279,10 +286,10 @@ std::optional<std::uint32_t> MemoFile::length(std::uint32_t block)
     for (;;) {
         unsigned char head[kChainHeaderSize];
         if (block < headerBlocks()) {
-            if (fail(kSubCorrupt, 0, true, true, "length")) continue;
+            if (fail(sub::kCorruption, 0, true, true, "length")) continue;
             return std::nullopt;
         }
-        std::int64_t got = file_->readAt(static_cast<std::int64_t>(byteOffset(block)), head, sizeof head);
+        std::int64_t got = io_.readAt(static_cast<std::int64_t>(byteOffset(block)), head, sizeof head);
         if (got == sizeof head) return be32(head + 4);
         if (!failRead(got, "length")) return std::nullopt;
     }
@@ -297,7 +304,7 @@ bool MemoFile::lockMemo(platform::LockKind kind)
             std::this_thread::sleep_for(kLockRetry);
             continue;
         }
-        if (!fail(kSubLock, file_->lastError(), true, true, "lock")) return false;
+        if (!fail(sub::kLock, file_->lastError(), true, true, "lock")) return false;
     }
 }
 
@@ -307,10 +314,11 @@ bool MemoFile::loadState()
 {
     if (stateLoaded_) return true;
     for (;;) {
-        if (!readHeader()) return false;
+        // In exclusive use the header in memory is the true one (its write may be pending).
+        if (shared() ? !readHeader() : !parseHeader(header_)) return false;
         std::string problem = checkState();
         if (problem.empty()) break;
-        if (!fail(kSubCorrupt, 0, true, true, problem)) return false;
+        if (!fail(sub::kCorruption, 0, true, true, problem)) return false;
     }
     stateLoaded_ = !shared();
     return true;
@@ -320,7 +328,7 @@ bool MemoFile::loadState()
 std::string MemoFile::checkState()
 {
     free_.clear();
-    std::int64_t size = file_->size();
+    std::int64_t size = io_.size();
     std::uint64_t sizeInBlocks = size < 0 ? 0 : (static_cast<std::uint64_t>(size) + blockSize_ - 1) / blockSize_;
     if (nextFree_ < headerBlocks() || nextFree_ > sizeInBlocks) return "next free block";
     if (version_ != 3) return {};
@@ -333,7 +341,7 @@ std::string MemoFile::checkState()
             return "free list";
         }
         std::string data(kChainHeaderSize + kListDataSize, '\0');
-        std::int64_t got = file_->readAt(offset, data.data(), data.size());
+        std::int64_t got = io_.readAt(offset, data.data(), data.size());
         if (got != std::int64_t(data.size())) return "free list";
         if (be32(bytes(data)) != kTypeFreeList || be32(bytes(data) + 4) < 2) return "free list";
         if (first.empty()) first = std::move(data);
@@ -385,7 +393,7 @@ std::optional<FreeRange> MemoFile::usedChain(std::uint32_t block, std::string& p
 {
     unsigned char head[kChainHeaderSize];
     if (block < headerBlocks() || block >= nextFree_ ||
-        file_->readAt(static_cast<std::int64_t>(byteOffset(block)), head, sizeof head) != sizeof head) {
+        io_.readAt(static_cast<std::int64_t>(byteOffset(block)), head, sizeof head) != sizeof head) {
         problem = "chain outside the file";
         return std::nullopt;
     }
@@ -402,7 +410,11 @@ std::optional<FreeRange> MemoFile::usedChain(std::uint32_t block, std::string& p
 std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoValue& value)
 {
     if (readOnly()) {
-        fail(kSubReadOnly, 0, false, true, "write");
+        fail(sub::kReadOnly, 0, false, true, "write");
+        return std::nullopt;
+    }
+    if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
+        fail(sub::kDataWidth, 0, false, true, "write");
         return std::nullopt;
     }
     LockGuard lock(*this, platform::LockKind::Exclusive);
@@ -418,13 +430,9 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
         if (oldBlock != 0) {
             old = usedChain(oldBlock, problem);
             if (!old) {
-                if (fail(kSubCorrupt, 0, true, true, problem)) continue;
+                if (fail(sub::kCorruption, 0, true, true, problem)) continue;
                 return std::nullopt;
             }
-        }
-        if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
-            fail(kSubTooWide, 0, false, true, "write");
-            return std::nullopt;
         }
         std::uint64_t needed = value.data.empty() ? 0 : blocksFor(value.data.size());
         std::uint32_t block = 0;
@@ -435,9 +443,7 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
             if (needed != 0) {
                 std::optional<std::uint32_t> at = allocate(needed);
                 if (!at) {
-                    free_ = before;
-                    nextFree_ = nextFreeBefore;
-                    if (fail(kSubTooWide, 0, false, true, "write")) continue;
+                    fail(sub::kDataWidth, 0, false, true, "write");  // the file would pass 4 GiB
                     return std::nullopt;
                 }
                 block = *at;
@@ -535,8 +541,8 @@ bool MemoFile::writePadded(std::uint32_t block, std::uint64_t blocks, std::strin
 
 bool MemoFile::writeBytes(std::uint64_t offset, const void* data, std::size_t n)
 {
-    if (file_->writeAt(static_cast<std::int64_t>(offset), data, n) == std::int64_t(n)) return true;
-    fail(kSubWrite, file_->lastError(), false, true, "write");
+    if (io_.writeAt(static_cast<std::int64_t>(offset), data, n)) return true;
+    fail(sub::kWrite, io_.lastError(), false, true, "write");
     return false;
 }
 
@@ -546,10 +552,9 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
 {
     if (free_ == before && nextFree_ == nextFreeBefore) return true;
     if (version_ != 3) {
-        unsigned char next[4];
-        putBe32(next, nextFree_);
         putBe32(bytes(header_) + kOffNextFree, nextFree_);
-        if (!writeBytes(kOffNextFree, next, sizeof next)) return false;
+        headerDirty_ = true;
+        if (shared() && !commit()) return false;
         return nextFree_ >= nextFreeBefore || truncateTo(nextFree_);
     }
     ++counter_;
@@ -558,7 +563,7 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
         std::optional<std::uint32_t> first = allocate(listBlocks());
         std::optional<std::uint32_t> second = allocate(listBlocks());
         if (!first || !second) {
-            fail(kSubTooWide, 0, false, true, "free list");
+            fail(sub::kDataWidth, 0, false, true, "free list");
             return false;
         }
         firstList_ = *first * blockSize_;
@@ -584,14 +589,15 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
     putLe32(h + kOffSecondList, secondList_);
     putLe32(h + kOffFirstList, firstList_);
     putLe32(h + kOffListCounter, counter_);
-    if (!writeBytes(0, header_.data(), kHeaderSize)) return false;
+    headerDirty_ = true;
+    if (shared() && !commit()) return false;
     return nextFree_ >= nextFreeBefore || truncateTo(nextFree_);
 }
 
 bool MemoFile::truncateTo(std::uint32_t blocks)
 {
-    if (file_->truncate(static_cast<std::int64_t>(byteOffset(blocks)))) return true;
-    fail(kSubWrite, file_->lastError(), false, true, "truncate");
+    if (io_.truncate(static_cast<std::int64_t>(byteOffset(blocks)))) return true;
+    fail(sub::kWrite, io_.lastError(), false, true, "truncate");
     return false;
 }
 
@@ -620,29 +626,43 @@ bool MemoFile::writeListBlocks()
     return true;
 }
 
+// The older layouts' headers may be shorter than a block: only their next free block is written.
+bool MemoFile::commit()
+{
+    if (headerDirty_) {
+        headerDirty_ = false;
+        std::size_t n = version_ == 3 ? kHeaderSize : 4;
+        if (!writeBytes(0, header_.data(), n)) return false;
+    }
+    if (io_.flush()) return true;
+    fail(sub::kWrite, io_.lastError(), false, true, "write");
+    return false;
+}
+
 bool MemoFile::flush()
 {
+    if (!commit()) return false;
     if (file_->flush()) return true;
-    fail(kSubWrite, file_->lastError(), false, true, "flush");
+    fail(sub::kWrite, file_->lastError(), false, true, "flush");
     return false;
 }
 
 bool MemoFile::zap()
 {
     if (shared()) {
-        fail(kSubExclusive, 0, false, true, "zap");
+        fail(sub::kShared, 0, false, true, "zap");
         return false;
     }
     for (;;) {
         if (writeFreshHeader(blockSize_)) return true;
-        if (!fail(kSubCreate, file_->lastError(), true, false, "zap")) return false;
+        if (!fail(kSubCreate, io_.lastError(), true, false, "zap")) return false;
     }
 }
 
 std::unique_ptr<MemoFile::Pack> MemoFile::Pack::begin(MemoFile& memo)
 {
     if (memo.shared() || memo.readOnly()) {
-        memo.fail(memo.shared() ? kSubExclusive : kSubReadOnly, 0, false, true, "pack");
+        memo.fail(memo.shared() ? sub::kShared : sub::kReadOnly, 0, false, true, "pack");
         return nullptr;
     }
     std::string tempPath = memo.path() + ".PCK";
@@ -672,11 +692,12 @@ std::optional<std::uint32_t> MemoFile::Pack::copy(std::uint32_t block)
 
 bool MemoFile::Pack::finish()
 {
+    if (!temp_->commit()) return false;
     std::string chunk(1 << 16, '\0');
     std::int64_t size = std::int64_t(temp_->byteOffset(temp_->nextFree_));
     for (std::int64_t offset = 0; offset < size;) {
         std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, std::int64_t(chunk.size())));
-        std::int64_t got = temp_->file_->readAt(offset, chunk.data(), n);
+        std::int64_t got = temp_->io_.readAt(offset, chunk.data(), n);
         if (got != std::int64_t(n)) {
             temp_->failRead(got, "pack");
             return false;
@@ -686,6 +707,7 @@ bool MemoFile::Pack::finish()
     }
     if (!memo_.truncateTo(temp_->nextFree_)) return false;
     memo_.parseHeader(temp_->header_);
+    memo_.headerDirty_ = false;
     memo_.free_.clear();
     memo_.stateLoaded_ = false;
     return true;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "storage/buffered_file.h"
 
 namespace storage {
 
@@ -67,16 +68,9 @@ inline constexpr std::uint32_t kListDataSize = 1010;
 inline constexpr std::uint32_t kMaxFreeRanges = 126;  // (1010 - 2) / 8
 inline constexpr unsigned char kListFill = 0xAD;
 
-// Subcodes of the memo driver's errors.
+// Subcodes of the memo driver's own errors (the others are those of engine_error.h).
 inline constexpr int kSubOpen = 1002;
 inline constexpr int kSubCreate = 1005;
-inline constexpr int kSubRead = 1010;
-inline constexpr int kSubWrite = 1011;
-inline constexpr int kSubCorrupt = 1012;
-inline constexpr int kSubTooWide = 1021;
-inline constexpr int kSubExclusive = 1023;
-inline constexpr int kSubReadOnly = 1025;
-inline constexpr int kSubLock = 1038;
 inline constexpr int kSubUnknownKind = 1056;
 }  // namespace memo
 
@@ -127,7 +121,9 @@ public:
     // answered with default. Holds the memo lock throughout in shared use.
     std::optional<std::uint32_t> write(std::uint32_t oldBlock, const MemoValue& value);
 
-    // Forces the written data to disk.
+    // In exclusive use writes are gathered and the header is written once: commit writes out
+    // whatever is still pending (closing does it too); flush also forces it to disk.
+    bool commit();
     bool flush();
 
     // Empties the file: a fresh header on the open handle, the rest cut off. Exclusive use only.
@@ -175,6 +171,7 @@ private:
     bool lockMemo(platform::LockKind kind);
 
     std::unique_ptr<platform::File> file_;
+    BufferedFile io_;
     std::string subsystem_;
     std::string header_;  // the 1024 header bytes as read, rewritten with new fields
     std::uint32_t blockSize_ = memo::kDefaultBlockSize;
@@ -185,6 +182,7 @@ private:
     std::uint32_t counter_ = 0;
     std::vector<FreeRange> free_;  // sorted by size, smallest first
     bool stateLoaded_ = false;     // exclusive use keeps the state between writes
+    bool headerDirty_ = false;     // the header in memory is newer than the file's
     std::string scratch_;          // the chain being written
 };
 

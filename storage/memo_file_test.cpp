@@ -25,7 +25,20 @@ using testhelp::be32;
 using testhelp::fileBytes;
 using testhelp::le32;
 
-class MemoFileTest : public testhelp::TempDirTest {};
+class MemoFileTest : public testhelp::TempDirTest {
+protected:
+    // The file's bytes once everything written through memo has reached it.
+    static std::string committed(MemoFile& memo)
+    {
+        EXPECT_TRUE(memo.commit());
+        return fileBytes(memo.path());
+    }
+    static bool sound(MemoFile& memo, const std::vector<std::uint32_t>& live, bool allowLeaks = false)
+    {
+        EXPECT_TRUE(memo.commit());
+        return testhelp::expectSound(memo.path(), live, allowLeaks);
+    }
+};
 
 std::string text(std::size_t n, char c = 'x') { return std::string(n, c); }
 MemoValue textValue(std::string s) { return MemoValue{memo::kTypeText, std::move(s)}; }
@@ -34,7 +47,7 @@ TEST_F(MemoFileTest, NewFileIsExactlyTheHeader)
 {
     auto memo = MemoFile::create(path("T.DBT"));
     ASSERT_TRUE(memo);
-    std::string b = fileBytes(path("T.DBT"));
+    std::string b = fileBytes(path("T.DBT"));  // on disk at once
     std::string expected(1024, '\0');
     expected[3] = 16;  // next free block, big-endian
     expected[7] = 64;  // block size
@@ -50,7 +63,7 @@ TEST_F(MemoFileTest, FirstTextLandsInBlock16AndEmptyingShrinksTheFileBack)
     auto memo = MemoFile::create(path("T.DBT"));
     std::optional<std::uint32_t> block = memo->write(0, textValue("ABC"));
     ASSERT_EQ(block, 16u);
-    std::string b = fileBytes(path("T.DBT"));
+    std::string b = committed(*memo);
     ASSERT_EQ(b.size(), 1088u);
     std::string chain = std::string("\0\0\0\x01\0\0\0\x03" "ABC", 11) + std::string(1088 - 1024 - 11, '\0');
     EXPECT_EQ(b.substr(1024), chain);
@@ -59,7 +72,7 @@ TEST_F(MemoFileTest, FirstTextLandsInBlock16AndEmptyingShrinksTheFileBack)
     EXPECT_EQ(memo->length(16), 3u);
 
     EXPECT_EQ(memo->write(16, textValue("")), 0u);
-    b = fileBytes(path("T.DBT"));
+    b = committed(*memo);
     EXPECT_EQ(b.size(), 1024u);
     EXPECT_EQ(be32(b, 0), 16u);
     EXPECT_TRUE(memo->freeRanges().empty());
@@ -90,7 +103,7 @@ TEST_F(MemoFileTest, RewritesKeepTheirBlockWhenTheSizeFitsAndMoveWhenTheyGrow)
         EXPECT_EQ(rewritten == target, c.sameBlock);
         EXPECT_EQ(memo->read(rewritten)->data, text(c.after, 'c'));
         EXPECT_EQ(memo->read(c.last ? first : second)->data, text(c.before, c.last ? 'a' : 'b'));
-        testhelp::expectSound(path("T.DBT"), {first == target ? rewritten : first, second == target ? rewritten : second});
+        sound(*memo, {first == target ? rewritten : first, second == target ? rewritten : second});
     }
 }
 
@@ -121,7 +134,7 @@ TEST_F(MemoFileTest, TheSmallestAdequateFreeRangeIsTakenFromItsStart)
     // What is left of the 3-block range is its last block.
     ASSERT_EQ(memo->freeRanges().size(), 1u);
     EXPECT_EQ(memo->freeRanges()[0], (FreeRange{freed[0] + 2, 1}));
-    testhelp::expectSound(path("T.DBT"), kept);
+    sound(*memo, kept);
 }
 
 TEST_F(MemoFileTest, FreedNeighboursMergeAndTheListBlocksHoldTheirRanges)
@@ -135,7 +148,7 @@ TEST_F(MemoFileTest, FreedNeighboursMergeAndTheListBlocksHoldTheirRanges)
     ASSERT_EQ(memo->freeRanges().size(), 1u);
     EXPECT_EQ(memo->freeRanges()[0], (FreeRange{b[1], 6}));
 
-    std::string f = fileBytes(path("T.DBT"));
+    std::string f = committed(*memo);
     std::uint32_t first = le32(f, 564), second = le32(f, 560);
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
@@ -158,7 +171,7 @@ TEST_F(MemoFileTest, FreedNeighboursMergeAndTheListBlocksHoldTheirRanges)
     memo.reset();
     memo = MemoFile::open(path("T.DBT"), false, false);
     EXPECT_EQ(memo->write(0, textValue(text(300))), b[1]);
-    testhelp::expectSound(path("T.DBT"), {b[0], b[1], b[4]});
+    sound(*memo, {b[0], b[1], b[4]});
 }
 
 TEST_F(MemoFileTest, ListBlocksAreReleasedWhenTheListEmptiesAtTheEnd)
@@ -167,16 +180,16 @@ TEST_F(MemoFileTest, ListBlocksAreReleasedWhenTheListEmptiesAtTheEnd)
     std::uint32_t a = *memo->write(0, textValue("a"));
     std::uint32_t b = *memo->write(0, textValue("b"));
     memo->write(a, textValue(""));
-    std::string f = fileBytes(path("T.DBT"));
+    std::string f = committed(*memo);
     ASSERT_NE(le32(f, 564), 0u);
     ASSERT_EQ(f.size(), (18u + 2 * 16) * 64);  // header, a, b, two list blocks of 16 blocks
     // Taking the one free block back empties the list; the list blocks end the file and go.
     EXPECT_EQ(memo->write(0, textValue("c")), a);
-    f = fileBytes(path("T.DBT"));
+    f = committed(*memo);
     EXPECT_EQ(f.size(), 18u * 64);
     EXPECT_EQ(le32(f, 564), 0u);
     EXPECT_EQ(le32(f, 560), 0u);
-    testhelp::expectSound(path("T.DBT"), {a, b});
+    sound(*memo, {a, b});
 }
 
 TEST_F(MemoFileTest, AFullListKeepsTheLargestRanges)
@@ -205,7 +218,7 @@ TEST_F(MemoFileTest, AFullListKeepsTheLargestRanges)
     ASSERT_EQ(memo->freeRanges().size(), memo::kMaxFreeRanges);
     EXPECT_EQ(memo->freeRanges().back(), (FreeRange{big, 8}));
     EXPECT_EQ(ones(), 62);
-    testhelp::expectSound(path("T.DBT"), kept, /*allowLeaks=*/true);
+    sound(*memo, kept, /*allowLeaks=*/true);
 }
 
 TEST_F(MemoFileTest, PackCopiesChainsInTheGivenOrderAndLeavesNoFreeList)
@@ -228,7 +241,7 @@ TEST_F(MemoFileTest, PackCopiesChainsInTheGivenOrderAndLeavesNoFreeList)
     EXPECT_FALSE(std::filesystem::exists(path("T.DBT.PCK")));
     // 56 bytes fill one block exactly; "uno..." and "Città" one block each.
     EXPECT_EQ(packed, (std::vector<std::uint32_t>{16, 17, 18}));
-    std::string f = fileBytes(path("T.DBT"));
+    std::string f = committed(*memo);
     EXPECT_EQ(f.size(), 19u * 64);
     EXPECT_EQ(be32(f, 0), 19u);
     EXPECT_EQ(le32(f, 564), 0u);
@@ -237,7 +250,7 @@ TEST_F(MemoFileTest, PackCopiesChainsInTheGivenOrderAndLeavesNoFreeList)
     EXPECT_EQ(memo->read(17)->data, texts[0]);
     EXPECT_EQ(memo->read(18)->data, texts[2]);
     EXPECT_EQ(memo->write(0, textValue("dopo")), 19u);
-    testhelp::expectSound(path("T.DBT"), {16, 17, 18, 19});
+    sound(*memo, {16, 17, 18, 19});
 }
 
 TEST_F(MemoFileTest, ZapLeavesAFreshHeader)
@@ -247,7 +260,7 @@ TEST_F(MemoFileTest, ZapLeavesAFreshHeader)
     memo->write(0, textValue("b"));
     memo->write(a, textValue(""));
     ASSERT_TRUE(memo->zap());
-    std::string f = fileBytes(path("T.DBT"));
+    std::string f = committed(*memo);
     EXPECT_EQ(f.size(), 1024u);
     ASSERT_TRUE(MemoFile::create(path("U.DBT")));
     EXPECT_EQ(f, fileBytes(path("U.DBT")));
@@ -308,15 +321,30 @@ TEST_F(MemoFileTest, OlderLayoutsRewriteInPlaceOrAppendWithoutAFreeList)
     std::uint32_t b = *memo->write(0, textValue(text(100, 'b')));
     EXPECT_EQ(a, 1u);
     EXPECT_EQ(b, 2u);
-    EXPECT_EQ(fileBytes(path("O.DBT")).size(), 1024u + 108);  // no zero byte at the chain's end
+    EXPECT_EQ(committed(*memo).size(), 1024u + 108);  // no zero byte at the chain's end
     EXPECT_EQ(memo->write(a, textValue(text(504, 'c'))), a);  // still one block: in place
     std::uint32_t moved = *memo->write(a, textValue(text(505, 'd')));
     EXPECT_EQ(moved, 3u);  // two blocks: appended, the old block is not reused
     EXPECT_TRUE(memo->freeRanges().empty());
     EXPECT_EQ(memo->write(moved, textValue("")), 0u);  // the last chain gives its blocks back
-    EXPECT_EQ(be32(fileBytes(path("O.DBT")), 0), 3u);
+    EXPECT_EQ(be32(committed(*memo), 0), 3u);
     EXPECT_EQ(memo->read(b)->data, text(100, 'b'));
 }
+
+// Makes every file operation of one kind fail with an errno value while it lives.
+class FaultOn {
+public:
+    FaultOn(platform::FileOp op, int err)
+        : previous_(platform::setFaultHook([op, err](platform::FileOp o, const std::string&, std::int64_t, std::int64_t) {
+              return o == op ? platform::FaultDecision{err, -1} : platform::FaultDecision{};
+          }))
+    {
+    }
+    ~FaultOn() { platform::setFaultHook(previous_); }
+
+private:
+    platform::FaultHook previous_;
+};
 
 struct ErrorCase {
     const char* name;
@@ -350,6 +378,22 @@ TEST_F(MemoFileTest, FailuresCarryTheirCodesAndTheFileName)
              MemoFile::open(d + "/Z.DBT", true, false)->zap();
          },
          37, 1023, "Z.DBT"},
+        {"memo lock refused outright",
+         [](const std::string& d) {
+             MemoFile::create(d + "/L.DBT");
+             auto memo = MemoFile::open(d + "/L.DBT", true, false);
+             FaultOn fault(platform::FileOp::Lock, 5);  // EIO
+             memo->write(0, textValue("x"));
+         },
+         41, 1038, "L.DBT"},
+        {"disk full while writing",
+         [](const std::string& d) {
+             auto memo = MemoFile::create(d + "/W.DBT");
+             FaultOn fault(platform::FileOp::Write, 28);  // ENOSPC
+             memo->write(0, textValue("x"));
+             memo->commit();
+         },
+         24, 1011, "W.DBT"},
         {"exclusive open of a file open elsewhere",
          [](const std::string& d) {
              MemoFile::create(d + "/E.DBT");
@@ -435,8 +479,7 @@ TEST_F(MemoFileTest, RandomRunMatchesTheModelAfterEveryStep)
                 ASSERT_EQ(memo->read(entry.first)->data, entry.second) << "step " << step << " key " << k;
                 if (entry.first != 0) live.push_back(entry.first);
             }
-            bool sound = testhelp::expectSound(file, live);
-            ASSERT_TRUE(sound) << "step " << step;
+            ASSERT_TRUE(sound(*memo, live)) << "step " << step;
         }
     }
 }
@@ -500,7 +543,7 @@ TEST_F(MemoFileTest, TwoProcessesWritingAtOnceLoseNothing)
             if (b != 0) live.push_back(b);
         }
     }
-    testhelp::expectSound(file, live);
+    sound(*memo, live);
 }
 
 }  // namespace
