@@ -49,7 +49,7 @@ private:
     std::vector<std::string> fieldNames_;  // upper case, one slot per distinct plain field
     std::vector<int> fieldIndexes_;        // positions in the bound context, -1 when missing
     const RecordContext* bound_ = nullptr;
-    std::uint64_t boundStamp_ = 0;
+    std::uint64_t boundStamp_ = 0;  // stamps start at 1
     bool isBlock_ = false;
 };
 

@@ -102,7 +102,7 @@ private:
     std::string alias_;
     std::string field_;
     mutable const RecordContext* cachedContext_ = nullptr;
-    mutable std::uint64_t cachedStamp_ = 0;
+    mutable std::uint64_t cachedStamp_ = 0;  // stamps start at 1
     mutable int cachedIndex_ = -1;
 };
 

@@ -510,6 +510,14 @@ TEST(Expr, FieldNamesAreLookedUpOncePerContextAndSchema)
     FakeRecordContext other({{"B", T("2")}, {"A", T("1")}});
     EXPECT_EQ(r.expr->eval(other), T("121"));
     EXPECT_EQ(r.expr->eval(rec), T("pqp"));
+    // A context made where a destroyed one stood is another context all the same.
+    std::optional<FakeRecordContext> slot(std::in_place, std::vector<FakeRecordContext::Field>{{"A", T("1")}, {"B", T("2")}});
+    const RecordContext* address = &*slot;
+    EXPECT_EQ(r.expr->eval(*slot), T("121"));
+    slot.reset();
+    slot.emplace(std::vector<FakeRecordContext::Field>{{"B", T("4")}, {"A", T("3")}});
+    ASSERT_EQ(&*slot, address);
+    EXPECT_EQ(r.expr->eval(*slot), T("343"));
 }
 
 TEST(Expr, CompiledExpressionStoredInAValueFollowsTheRecord)

@@ -40,7 +40,6 @@ public:
     }
     bool deleted() override { return deleted_; }
     long recNo() override { return recNo_; }
-    std::uint64_t schemaStamp() const override { return stamp_; }
 
     // Changes a field's value (the record moved); the field must exist.
     void set(std::string_view name, Value v) { fields_.at(static_cast<std::size_t>(fieldIndex(name))).value = std::move(v); }
@@ -48,7 +47,7 @@ public:
     void reopen(std::vector<Field> fields)
     {
         fields_ = std::move(fields);
-        ++stamp_;
+        schemaChanged();
     }
     void setAlias(std::string name, RecordContext* ctx) { aliases_.emplace_back(std::move(name), ctx); }
     void setDeleted(bool d) { deleted_ = d; }
@@ -66,7 +65,6 @@ private:
     std::vector<std::pair<std::string, RecordContext*>> aliases_;
     long recNo_ = 1;
     bool deleted_ = false;
-    std::uint64_t stamp_ = 0;
     mutable int lookups_ = 0;
 };
 
