@@ -296,9 +296,10 @@ bool MODITAB(const std::string& table, const std::vector<FieldDef>& structure)
         copyRecords(structure);
         converted = true;
     });
-    closeAlias("NEW");
-    closeAlias("OLD");
-    if (failed || !converted) return false;
+    // Closing writes what the engine still holds of the new table: a failure there spoils it too.
+    const bool closed = !xbase::protect([] { closeAlias("NEW"); });
+    xbase::protect([] { closeAlias("OLD"); });
+    if (failed || !converted || !closed) return false;
     if (!replaceFiles(table, files)) return false;
     platform::removeFile(files.tempDbf);
     platform::removeFile(files.tempDbt);
