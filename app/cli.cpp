@@ -81,6 +81,7 @@ public:
             e.genCode = xbase::gen::kCorruption;
             e.subSystem = "DBFCDX";
             e.description = "errore irrecuperabile " + std::to_string(f.number) + ": " + f.message;
+            lib::userPrompt().info(e.description, "Errore");
             throw xbase::BreakError(e);
         });
     }
