@@ -78,9 +78,11 @@ void DBCLEARVIEW(bool keepOrder)
         storage::ORDLISTCLEAR();
         platform::removeFile(file);
         ORDLIST(files);
-        if (!keepOrder) {
-            std::optional<int>* saved = savedOrder(area);
-            storage::ORDSETFOCUS(Value::number(saved != nullptr && *saved ? **saved : 0));
+        // The saved order when there is one and it is wanted; otherwise the order current now
+        // stays (none when that was the view).
+        std::optional<int>* saved = savedOrder(area);
+        if (!keepOrder && saved != nullptr && *saved) {
+            storage::ORDSETFOCUS(Value::number(**saved));
         } else {
             storage::ORDSETFOCUS(current.starts_with(kViewPrefix) ? Value::number(0) : orderValue(current));
         }
