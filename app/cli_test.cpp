@@ -1,9 +1,6 @@
 // palombra-cli run as a separate process: arguments, demo data read back through the CSV export,
 // and the archive check finding damaged files without crashing.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,40 +11,14 @@
 #include "lib/validators.h"
 #include "platform/folders.h"
 #include "storage/cdx_layout.h"
+#include "tests/cli_tool.h"
 #include "tests/scratch_folder.h"
 
 namespace app {
 namespace {
 
-struct ToolRun {
-    int status = -1;  // exit status, or -1 when the tool did not exit normally
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args)
-{
-    const std::string tool = std::string(PALOMBRA_BUILD_DIR) + "/app/palombra-cli";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open("tool.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = ::open("tool.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(tool.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ToolRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = testing_support::readFile("tool.out");
-    r.err = testing_support::readFile("tool.err");
-    return r;
-}
+using testing_support::runTool;
+using testing_support::ToolRun;
 
 // CSV lines split into cells (quotes undone; no line breaks inside the cells asked for here).
 std::vector<std::map<std::string, std::string>> parseCsv(const std::string& csv)
