@@ -2,6 +2,7 @@
 #include "lib/orders.h"
 
 #include "lib/files.h"
+#include "lib/text.h"
 #include "storage/commands.h"
 #include "storage/order_commands.h"
 
@@ -15,22 +16,7 @@ constexpr const char* kFieldPrefix = "FIELD -> ";
 // Order information: the full path of the order's index file.
 constexpr int kOrdFullPath = 20;
 
-std::string upperFullName(const std::string& path)
-{
-    std::string s = FULLNAME(path);
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return s;
-}
-
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return s;
-}
+std::string upperFullName(const std::string& path) { return upperAscii(FULLNAME(path)); }
 
 }  // namespace
 
@@ -130,7 +116,7 @@ bool ISDUP(const Value& key, const Value& order)
     const Scope scope = currentScope();
     storage::ORDSCOPE(0, Value(), true);
     storage::ORDSCOPE(1, Value(), true);
-    const bool found = storage::DBSEEK(key.isText() ? Value::text(upper(key.asText())) : key);
+    const bool found = storage::DBSEEK(key.isText() ? Value::text(upperAscii(key.asText())) : key);
     applyScope(scope);
     storage::ORDSETFOCUS(previous.empty() ? Value::number(0) : Value::text(previous));
     storage::DBGOTO(Value::number(static_cast<double>(recNo)));
