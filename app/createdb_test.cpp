@@ -171,5 +171,32 @@ TEST_F(CreateDb, AnInterruptedUpgradeIsPutBackInsteadOfAnEmptyTableBeingMade)
     EXPECT_EQ(storage::FIELDGET(11).asText(), "nota 2");
 }
 
+TEST_F(CreateDb, AReplacementUnderWayInAnotherCopyIsNotTakenForAnInterruptedOne)
+{
+    create("CLIENTI", archiveSchemas()[1].fields);
+    ASSERT_EQ(platform::renameFile("CLIENTI.DBF", "CLIENTI.DBF_OLD"), 0);
+    ASSERT_EQ(platform::renameFile("CLIENTI.DBT", "CLIENTI.DBT_OLD"), 0);
+    testing_support::writeFile("CLIENTI.DBF", "the new table being moved in");
+    testing_support::ChildProcess other([](testing_support::ChildProcess& self) {
+        int err = 0;
+        auto guard = platform::File::open("CLIENTI.DBF_OLD", platform::Access::ReadWrite, platform::Share::Exclusive,
+                                          platform::Disposition::OpenExisting, err);
+        self.notifyParent();
+        self.waitForParent();
+        return guard != nullptr;
+    });
+    ASSERT_TRUE(other.waitForChild());
+    recoverInterruptedUpgrade("CLIENTI");
+    EXPECT_TRUE(platform::exists("CLIENTI.DBF_OLD"));
+    EXPECT_TRUE(platform::exists("CLIENTI.DBT_OLD"));
+    EXPECT_EQ(testing_support::readFile("CLIENTI.DBF"), "the new table being moved in");
+    other.tellChild();
+    EXPECT_TRUE(other.succeeded());
+    // Once nobody holds it, the aside file is an interrupted replacement and goes back.
+    recoverInterruptedUpgrade("CLIENTI");
+    EXPECT_FALSE(platform::exists("CLIENTI.DBF_OLD"));
+    EXPECT_EQ(records("CLIENTI"), 0);
+}
+
 }  // namespace
 }  // namespace app

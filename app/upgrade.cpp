@@ -10,6 +10,8 @@
 #include "lib/table_write.h"
 #include "lib/text.h"
 #include "lib/user_prompt.h"
+#include "platform/file.h"
+#include "platform/oserror.h"
 #include "storage/commands.h"
 #include "storage/settings.h"
 #include "xbase/date.h"
@@ -102,15 +104,25 @@ bool replaceFiles(const std::string& table, const TableFiles& f)
         lib::userPrompt().info("Impossibile rinominare il file " + table + ".DBF.", "Attenzione");
         return false;
     }
+    // Held while the files change places, so that another copy starting now does not take this
+    // replacement for an interrupted one and put the old files back under it.
+    int err = 0;
+    auto guard = platform::File::open(f.dbfAside, platform::Access::ReadWrite, platform::Share::Exclusive,
+                                      platform::Disposition::OpenExisting, err);
+    auto release = [&] {
+        guard.reset();
+        return undo();
+    };
     if (platform::exists(f.dbt) && platform::renameFile(f.dbt, f.dbtAside) != 0) {
         lib::userPrompt().info("Impossibile rinominare il file " + table + memo + ".", "Attenzione");
-        return undo();
+        return release();
     }
-    if (!placeNewFile(f.tempDbf, f.dbf, f.temp + ".DBF", table + ".DBF")) return undo();
+    if (!placeNewFile(f.tempDbf, f.dbf, f.temp + ".DBF", table + ".DBF")) return release();
     if (platform::exists(f.tempDbt) && !placeNewFile(f.tempDbt, f.dbt, f.temp + memo, table + memo)) {
-        return undo();
+        return release();
     }
     // Committed once the table's aside file is gone; a memo aside file left behind is only litter.
+    guard.reset();
     if (platform::removeFile(f.dbfAside) != 0) return undo();
     platform::removeFile(f.dbtAside);
     return true;
@@ -257,6 +269,13 @@ void recoverInterruptedUpgrade(const std::string& table)
     if (!platform::exists(f.dbfAside)) {
         // Committed: a memo file still aside is litter of the last step.
         platform::removeFile(f.dbtAside);
+        return;
+    }
+    // Another copy holds the aside file while it is replacing this table: not interrupted.
+    int err = 0;
+    if (!platform::File::open(f.dbfAside, platform::Access::ReadWrite, platform::Share::Exclusive,
+                              platform::Disposition::OpenExisting, err) &&
+        err == platform::os::kSharingViolation) {
         return;
     }
     if (platform::exists(f.dbtAside)) {
