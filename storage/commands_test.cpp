@@ -289,9 +289,28 @@ TEST_F(CommandsTest, CommandsWithoutATableAndWithBadArguments)
         {"DBSEEK", [] { DBSEEK(); }, 1, 1001},
         {"DBSEEK no order", [] { DBSEEK(Value::number(1)); }, 36, 1201},
         {"DBINFO", [] { DBINFO(); }, 1, 1034},
-        {"ORDLISTADD", [] { Workareas::instance().currentArea()->orderListAdd("X", ""); }, 30, 0},
     };
     expectErrors(withTable, defaultDriver().c_str());
+}
+
+TEST_F(CommandsTest, TheTableDriverAloneAnswersOrderOperationsForTheNaturalOrder)
+{
+    makeClients(4, {2});
+    DBCLOSEAREA();
+    ASSERT_TRUE(DBUSEAREA(Value::logical(false), Value::text("DBF"), Value::text("clienti")));
+    WorkArea* a = Workareas::instance().currentArea();
+    errors.clear();
+    EXPECT_FALSE(a->orderListAdd("CLIENTI.CDX", ""));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].genCode, 30);
+    EXPECT_EQ(errors[0].description, "Operation not supported");
+    EXPECT_EQ(errors[0].subSystem, "DBF");
+    EXPECT_FALSE(a->hasOrder());
+    EXPECT_EQ(a->orderListFocus(Value::text("CODICE"), {}), "");
+    EXPECT_EQ(a->orderInfo(26, {}, {}, {}), Value::number(4));
+    DBGOTO(Value::number(3));
+    EXPECT_EQ(a->orderInfo(3, {}, {}, {}), Value::number(3));
+    EXPECT_EQ(a->orderInfo(5, {}, {}, {}), Value::text(""));
 }
 
 TEST_F(CommandsTest, CreateLeavesTheWorkAreaAsItWas)
