@@ -407,6 +407,8 @@ void IndexFile::checkCounter()
     if (head != freeHead_ || counter != counter_) {
         freeHead_ = head;
         counter_ = counter;
+        // Another copy may have added pages: walks are bounded by the file as it is now.
+        nextPage_ = std::max(nextPage_, roundUpToPage(file_->size()));
         for (Order* o : allOrders()) o->dropCache();
     }
 }
