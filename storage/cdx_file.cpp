@@ -325,11 +325,14 @@ void IndexFile::readPage(std::uint32_t offset, std::uint8_t* buf)
         fail(fail::kRead, "qx_cdxIndexPageRead: Read index page failed.");
 }
 
-void IndexFile::writePage(std::uint32_t offset, const std::uint8_t* buf)
+void IndexFile::writePage(std::uint32_t offset, const std::uint8_t* buf) { writePages(offset, buf, 1); }
+
+void IndexFile::writePages(std::uint32_t offset, const std::uint8_t* buf, std::size_t count)
 {
     if (readOnly()) fail(fail::kReadOnly, "qx_cdxIndexPageWrite on readonly database.");
     if (shared() && writeLocks_ == 0) fail(fail::kNotLocked, "qx_cdxIndexPageWrite on not locked index file.");
-    if (file_->writeAt(offset, buf, kPageSize) != static_cast<std::int64_t>(kPageSize))
+    std::size_t bytes = count * kPageSize;
+    if (file_->writeAt(offset, buf, bytes) != static_cast<std::int64_t>(bytes))
         fail(fail::kWrite, "Write in index page failed.");
     written_ = true;
 }
@@ -404,6 +407,8 @@ void IndexFile::checkCounter()
     if (head != freeHead_ || counter != counter_) {
         freeHead_ = head;
         counter_ = counter;
+        // Another copy may have added pages: walks are bounded by the file as it is now.
+        nextPage_ = std::max(nextPage_, roundUpToPage(file_->size()));
         for (Order* o : allOrders()) o->dropCache();
     }
 }

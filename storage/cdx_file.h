@@ -83,6 +83,8 @@ public:
     // Page services of the orders.
     void readPage(std::uint32_t offset, std::uint8_t* buf);
     void writePage(std::uint32_t offset, const std::uint8_t* buf);
+    // Writes count consecutive pages from offset in one go.
+    void writePages(std::uint32_t offset, const std::uint8_t* buf, std::size_t count);
     std::uint32_t takePage();
     void releasePage(std::uint32_t offset);
     // Upper bound on the pages of the file, to stop walks that would loop on a damaged file.

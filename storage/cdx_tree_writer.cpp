@@ -1,7 +1,6 @@
 // Bottom-up page writing of an order build.
 #include "storage/cdx_tree_writer.h"
 
-#include <array>
 #include <string>
 
 #include "storage/cdx_file.h"
@@ -25,11 +24,24 @@ Page TreeWriter::startPage(bool leafPage, const Page* previous)
     return p;
 }
 
+namespace {
+constexpr std::size_t kPendingPages = 64;
+}
+
 void TreeWriter::write(const Page& p)
 {
-    std::array<std::uint8_t, kPageSize> buf;
-    encodePage(p, shape_, buf.data());
-    file_.writePage(p.offset, buf.data());
+    std::size_t count = pending_.size() / kPageSize;
+    if (count && (p.offset != pendingStart_ + count * kPageSize || count == kPendingPages)) flushPending();
+    if (pending_.empty()) pendingStart_ = p.offset;
+    pending_.resize(pending_.size() + kPageSize);
+    encodePage(p, shape_, pending_.data() + pending_.size() - kPageSize);
+}
+
+void TreeWriter::flushPending()
+{
+    if (pending_.empty()) return;
+    file_.writePages(pendingStart_, pending_.data(), pending_.size() / kPageSize);
+    pending_.clear();
 }
 
 void TreeWriter::push(std::size_t level, Entry entry)
@@ -82,6 +94,7 @@ std::uint32_t TreeWriter::finish()
         if (level + 1 == levels_.size()) {
             p.attributes |= page::kRoot;
             write(p);
+            flushPending();
             return p.offset;
         }
         Entry up{p.last().key, p.last().rec, p.offset};

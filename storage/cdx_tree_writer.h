@@ -29,11 +29,15 @@ private:
     Page startPage(bool leafPage, const Page* previous);
     void push(std::size_t level, Entry entry);
     void write(const Page& p);
+    void flushPending();
 
     IndexFile& file_;
     KeyShape shape_;
     LeafFormat leafFormat_;
     std::vector<Level> levels_;
+    // Encoded pages waiting to go to the file in one write: they follow each other on disk.
+    std::vector<std::uint8_t> pending_;
+    std::uint32_t pendingStart_ = 0;
 };
 
 }  // namespace storage::cdx
