@@ -14,9 +14,11 @@
 #include "storage/dbf_field.h"
 #include "storage/dbf_format.h"
 #include "storage/memo_file.h"
+#include "storage/order_commands.h"
 #include "storage/settings.h"
 #include "storage/workareas.h"
 #include "xbase/error.h"
+#include "xbase/expr.h"
 
 namespace app {
 
@@ -47,6 +49,11 @@ private:
     std::string file_;
     int count_ = 0;
 };
+
+// Order information: the condition text.
+constexpr int kOrdCondition = 1;
+
+std::string show(const Value& v) { return v.isNumber() ? std::to_string(v.asNumber()) : std::to_string(v.asDate()); }
 
 std::string describe(const xbase::Error& e)
 {
@@ -214,12 +221,88 @@ void checkTable(const ArchiveSchema& schema, std::vector<std::string>& all)
     storage::DBCLOSEAREA();
 }
 
-void checkIndexFiles(const ArchiveSchema& schema, std::vector<std::string>& all)
+// The key the order should hold for the current record.
+std::string keyOf(xbase::CompiledExpr& key)
 {
-    for (const IndexDef& i : schema.indexes) {
-        const std::string file = lib::indexFileName(i.file);
-        if (!platform::exists(file)) FaultList(all, file).add("indice mancante");
+    Value v = key.eval(*storage::Workareas::instance().currentArea());
+    return v.isText() ? v.asText() : show(v);
+}
+
+void checkOrder(const IndexDef& index, FaultList& faults)
+{
+    std::string expectedKey = index.key;
+    for (std::size_t at = expectedKey.find("FIELD -> "); at != std::string::npos; at = expectedKey.find("FIELD -> ")) {
+        expectedKey.erase(at, 9);
     }
+    if (storage::ORDNAME(Value::number(1)) != index.file) faults.add("ordine " + storage::ORDNAME(Value::number(1)));
+    if (storage::ORDKEY(Value::number(1)) != expectedKey) faults.add("chiave " + storage::ORDKEY(Value::number(1)));
+    const Value condition = storage::DBORDERINFO(Value::number(kOrdCondition), Value(), Value::number(1));
+    if (!condition.isText() || condition.asText() != kIndexCondition) faults.add("condizione diversa da !DELETED()");
+    xbase::CompileResult key = xbase::compileExpr(expectedKey);
+    if (!key) return;
+    const long records = storage::RECCOUNT();
+    std::vector<char> seen(static_cast<std::size_t>(records) + 1, 0);
+    long keys = 0;
+    std::string previous;
+    storage::ORDSETFOCUS(Value::number(1));
+    for (storage::DBGOTOP(); !storage::EOF_(); storage::DBSKIP(1)) {
+        const long r = storage::RECNO();
+        ++keys;
+        const std::string k = keyOf(*key.expr);
+        if (r < 1 || r > records || seen[static_cast<std::size_t>(r)]) {
+            faults.add("record " + std::to_string(r) + " con più di una chiave o inesistente");
+        } else {
+            seen[static_cast<std::size_t>(r)] = 1;
+        }
+        if (keys > 1 && k < previous) faults.add("record " + std::to_string(r) + " fuori ordine");
+        previous = k;
+    }
+    if (storage::ORDKEYCOUNT() != keys) {
+        faults.add("conteggio delle chiavi " + std::to_string(storage::ORDKEYCOUNT()) + " diverso da " +
+                   std::to_string(keys));
+    }
+    storage::ORDSETFOCUS(Value::number(0));
+    for (storage::DBGOTOP(); !storage::EOF_(); storage::DBSKIP(1)) {
+        const long r = storage::RECNO();
+        if (!seen[static_cast<std::size_t>(r)]) {
+            faults.add("record " + std::to_string(r) + " senza chiave");
+            continue;
+        }
+        // The record's own key leads back to it.
+        const std::string k = keyOf(*key.expr);
+        storage::ORDSETFOCUS(Value::number(1));
+        bool found = storage::DBSEEK(Value::text(k));
+        while (found && storage::RECNO() != r) {
+            storage::DBSKIP(1);
+            found = !storage::EOF_() && keyOf(*key.expr) == k;
+        }
+        if (!found) faults.add("la chiave del record " + std::to_string(r) + " non lo ritrova");
+        storage::ORDSETFOCUS(Value::number(0));
+        storage::DBGOTO(Value::number(static_cast<double>(r)));
+    }
+}
+
+// One index file: its order as the archive defines it, and exactly one key for every live record
+// (found again by a seek of the record's own key), in key order.
+void checkIndex(const ArchiveSchema& schema, const IndexDef& index, std::vector<std::string>& all)
+{
+    const std::string file = lib::indexFileName(index.file);
+    FaultList faults(all, file);
+    if (!platform::exists(file)) {
+        faults.add("indice mancante");
+        return;
+    }
+    std::optional<xbase::Error> e = xbase::protect([&] {
+        storage::DBUSEAREA(Value::logical(true), Value(), Value::text(schema.table), Value::text(lib::GETNEWALIAS()),
+                           Value::logical(true), Value::logical(true));
+        if (!storage::USED()) return;
+        lib::ORDADD(file);
+        checkOrder(index, faults);
+    });
+    if (e) faults.add(describe(*e));
+    xbase::protect([] {
+        if (storage::USED()) storage::DBCLOSEAREA();
+    });
 }
 
 }  // namespace
@@ -229,7 +312,7 @@ std::vector<std::string> checkArchives()
     std::vector<std::string> faults;
     for (const ArchiveSchema& a : archiveSchemas()) {
         checkTable(a, faults);
-        checkIndexFiles(a, faults);
+        for (const IndexDef& i : a.indexes) checkIndex(a, i, faults);
     }
     return faults;
 }

@@ -4,8 +4,9 @@
 //
 // A table: present, a header whose record count fits the file's size, every field of every
 // record readable. A memo file: every memo of every record (deleted ones included) a readable
-// chain inside the file, no two chains and no chain and free range sharing a block. Index
-// files: present.
+// chain inside the file, no two chains and no chain and free range sharing a block. An index
+// file: its one order named, keyed and conditioned as the archive defines it, every live record
+// exactly once in key order and found again by a seek of its own key, and no other key.
 #pragma once
 
 #include <string>

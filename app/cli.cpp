@@ -14,6 +14,7 @@
 #include "app/upgrade.h"
 #include "lib/engine_settings.h"
 #include "lib/net_error.h"
+#include "lib/text.h"
 #include "lib/user_prompt.h"
 #include "platform/folders.h"
 #include "platform/text_encoding.h"
@@ -81,6 +82,7 @@ public:
             e.genCode = xbase::gen::kCorruption;
             e.subSystem = "DBFCDX";
             e.description = "errore irrecuperabile " + std::to_string(f.number) + ": " + f.message;
+            lib::userPrompt().info(e.description, "Errore");
             throw xbase::BreakError(e);
         });
     }
@@ -142,8 +144,7 @@ int maintain(std::ostream& err)
 
 int exportTable(const std::string& table, std::ostream& out, std::ostream& err)
 {
-    std::string name = table;
-    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    const std::string name = lib::upperAscii(table);
     if (findSchema(name) == nullptr || name == usersSchema().table) {
         return usage(err, "tabella sconosciuta: " + table + " (INTERVENTI, CLIENTI, MACCHINE o ARTICOLI)");
     }

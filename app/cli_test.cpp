@@ -1,51 +1,24 @@
 // palombra-cli run as a separate process: arguments, demo data read back through the CSV export,
 // and the archive check finding damaged files without crashing.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "lib/validators.h"
 #include "platform/folders.h"
+#include "storage/cdx_layout.h"
+#include "tests/cli_tool.h"
 #include "tests/scratch_folder.h"
 
 namespace app {
 namespace {
 
-struct ToolRun {
-    int status = -1;  // exit status, or -1 when the tool did not exit normally
-    std::string out;
-    std::string err;
-};
-
-ToolRun runTool(const std::vector<std::string>& args)
-{
-    const std::string tool = std::string(PALOMBRA_BUILD_DIR) + "/app/palombra-cli";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int out = ::open("tool.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = ::open("tool.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(tool.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ToolRun r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = testing_support::readFile("tool.out");
-    r.err = testing_support::readFile("tool.err");
-    return r;
-}
+using testing_support::runTool;
+using testing_support::ToolRun;
 
 // CSV lines split into cells (quotes undone; no line breaks inside the cells asked for here).
 std::vector<std::map<std::string, std::string>> parseCsv(const std::string& csv)
@@ -150,8 +123,8 @@ TEST_F(CliDemo, DemoDataAreTheSameForTheSameSeedAndHoldTogether)
     constexpr int kInterventions = 300;
     for (const char* args : {"A 7", "B 7", "C 8"}) {
         std::string folder(1, args[0]);
-        runTool({"demo", folder, "--interventi", std::to_string(kInterventions), "--seme", std::string(args + 2)});
-        ASSERT_TRUE(platform::exists(folder + "/INTERVENTI.DBF"));
+        ToolRun r = runTool({"demo", folder, "--interventi", std::to_string(kInterventions), "--seme", std::string(args + 2)});
+        ASSERT_EQ(r.status, 0) << r.err;
     }
     for (const char* table : {"CLIENTI", "MACCHINE", "ARTICOLI", "INTERVENTI"}) {
         EXPECT_EQ(exported("A", table), exported("B", table)) << table;
@@ -188,6 +161,44 @@ TEST_F(CliDemo, DemoDataAreTheSameForTheSameSeedAndHoldTogether)
     EXPECT_EQ(withLines, 13);
     EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kInterventions));
     EXPECT_EQ(*numbers.rbegin(), kInterventions);
+}
+
+// PALOMBRA_LONG=1 runs this with 100,000 interventions (a few minutes); 2,000 otherwise.
+TEST_F(CliDemo, DemoArchivesPassTheCheckBeforeAndAfterMaintenanceAndADamagedIndexIsRepaired)
+{
+    const char* longRun = std::getenv("PALOMBRA_LONG");
+    const std::string n = longRun != nullptr && std::string(longRun) == "1" ? "100000" : "2000";
+    ToolRun demo = runTool({"demo", "D", "--interventi", n});
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    struct Step {
+        const char* what;
+        std::vector<std::string> args;
+    } steps[] = {{"demo", {"verifica", "D"}}, {"maintenance", {"manutenzione", "D"}}, {"after maintenance", {"verifica", "D"}}};
+    for (const Step& s : steps) {
+        ToolRun r = runTool(s.args);
+        EXPECT_EQ(r.status, 0) << s.what << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "") << s.what;
+    }
+    for (const char* index : {"INTERVENTI.NTX", "CLIENTI2.NTX"}) {
+        const std::string path = std::string("D/") + index;
+        std::string bytes = testing_support::readFile(path);
+        ASSERT_GT(bytes.size(), 1024u);
+        // The record-number bits of the first entry of the first leaf page.
+        std::size_t leafPage = 0;
+        for (std::size_t p = storage::cdx::kHeaderSize; p + storage::cdx::kPageSize <= bytes.size() && leafPage == 0;
+             p += storage::cdx::kPageSize) {
+            if (static_cast<unsigned char>(bytes[p + storage::cdx::page::kAttributes]) & storage::cdx::page::kLeaf) leafPage = p;
+        }
+        ASSERT_NE(leafPage, 0u) << index;
+        bytes[leafPage + storage::cdx::leaf::kData] = static_cast<char>(bytes[leafPage + storage::cdx::leaf::kData] ^ 0x05);
+        testing_support::writeFile(path, bytes);
+        ToolRun damaged = runTool({"verifica", "D"});
+        EXPECT_EQ(damaged.status, 1) << index;
+        EXPECT_TRUE(damaged.out.starts_with(index)) << damaged.out;
+        EXPECT_EQ(runTool({"manutenzione", "D"}).status, 0) << index;
+        ToolRun repaired = runTool({"verifica", "D"});
+        EXPECT_EQ(repaired.status, 0) << index << "\n" << repaired.out;
+    }
 }
 
 TEST_F(CliDemo, VerificaReportsDamagedTablesAndMemosWithoutCrashing)

@@ -6,6 +6,7 @@
 #include "lib/orders.h"
 #include "lib/table_open.h"
 #include "lib/user_prompt.h"
+#include "platform/file.h"
 #include "storage/commands.h"
 #include "xbase/error.h"
 
@@ -32,6 +33,8 @@ bool MANUTENZIONE(bool ask, bool upgrade)
             lib::DBOPEN(false, Value(), a.table, Value(), false, false);
             storage::__DBPACK();
             for (const IndexDef& i : a.indexes) {
+                // The file is made anew: a damaged one is not even read.
+                platform::removeFile(lib::indexFileName(i.file));
                 lib::setBuildCondition(kIndexCondition);
                 lib::ORDBUILD(i.file, i.file, i.key, {}, false);
             }

@@ -8,7 +8,10 @@
 #include "lib/sign_in.h"
 #include "lib/table_open.h"
 #include "lib/table_write.h"
+#include "lib/text.h"
 #include "lib/user_prompt.h"
+#include "platform/file.h"
+#include "platform/oserror.h"
 #include "storage/commands.h"
 #include "storage/settings.h"
 #include "xbase/date.h"
@@ -24,18 +27,6 @@ namespace {
 constexpr const char* kCheckText = "Verifica archivi in corso...";
 constexpr const char* kUpgradeText = "Aggiornamento archivi in corso...";
 
-std::string trimRight(std::string s)
-{
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-std::string trim(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : trimRight(s.substr(b));
-}
-
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // A number as a field of width w and d decimals would hold it: formatted, then read back; a
@@ -45,16 +36,12 @@ Value fitted(double v, const FieldDef& f)
     return Value::number(xbase::VAL(xbase::STR(v, f.length, f.decimals)).value, f.length, f.decimals);
 }
 
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return s;
-}
-
 // The memo extension the driver uses, in upper case (".DBT").
-std::string memoExtension() { return upper(storage::settings().memoExtension.empty() ? ".DBT" : storage::settings().memoExtension); }
+std::string memoExtension()
+{
+    const std::string& ext = storage::settings().memoExtension;
+    return lib::upperAscii(ext.empty() ? ".DBT" : ext);
+}
 
 std::string folderOf(const std::string& table)
 {
@@ -117,15 +104,25 @@ bool replaceFiles(const std::string& table, const TableFiles& f)
         lib::userPrompt().info("Impossibile rinominare il file " + table + ".DBF.", "Attenzione");
         return false;
     }
+    // Held while the files change places, so that another copy starting now does not take this
+    // replacement for an interrupted one and put the old files back under it.
+    int err = 0;
+    auto guard = platform::File::open(f.dbfAside, platform::Access::ReadWrite, platform::Share::Exclusive,
+                                      platform::Disposition::OpenExisting, err);
+    auto release = [&] {
+        guard.reset();
+        return undo();
+    };
     if (platform::exists(f.dbt) && platform::renameFile(f.dbt, f.dbtAside) != 0) {
         lib::userPrompt().info("Impossibile rinominare il file " + table + memo + ".", "Attenzione");
-        return undo();
+        return release();
     }
-    if (!placeNewFile(f.tempDbf, f.dbf, f.temp + ".DBF", table + ".DBF")) return undo();
+    if (!placeNewFile(f.tempDbf, f.dbf, f.temp + ".DBF", table + ".DBF")) return release();
     if (platform::exists(f.tempDbt) && !placeNewFile(f.tempDbt, f.dbt, f.temp + memo, table + memo)) {
-        return undo();
+        return release();
     }
     // Committed once the table's aside file is gone; a memo aside file left behind is only litter.
+    guard.reset();
     if (platform::removeFile(f.dbfAside) != 0) return undo();
     platform::removeFile(f.dbtAside);
     return true;
@@ -208,16 +205,16 @@ Value CONVDATO(const Value& value, const FieldDef& oldField, const FieldDef& new
     const char from = oldField.type;
     const char to = newField.type;
     const bool textual = from == 'C' || from == 'M';
-    if (from == 'C' && to == 'M') return Value::text(trimRight(value.asText()));
+    if (from == 'C' && to == 'M') return Value::text(lib::trimRight(value.asText()));
     if (textual && to == 'D') {
         std::int32_t day = xbase::CTOD(value.asText());
-        if (day == xbase::kEmptyDate) day = xbase::STOD(trim(value.asText()).substr(0, 8));
+        if (day == xbase::kEmptyDate) day = xbase::STOD(lib::trimBlanks(value.asText()).substr(0, 8));
         return Value::date(day);
     }
     if (textual && to == 'N') return fitted(xbase::VAL(ADJNUM(value.asText())).value, newField);
     if (textual && to == 'L') {
         const std::string& t = value.asText();
-        return Value::logical(!blank(t) && upper(t.substr(0, 3)) != ".F.");
+        return Value::logical(!blank(t) && lib::upperAscii(t.substr(0, 3)) != ".F.");
     }
     if (from == 'D' && to == 'N') return fitted(xbase::VAL(xbase::DTOS(value.asDate())).value, newField);
     if ((from == 'D' || from == 'N') && to == 'L') {
@@ -234,11 +231,11 @@ Value CONVDATO(const Value& value, const FieldDef& oldField, const FieldDef& new
         return Value::text(value.asDate() == xbase::kEmptyDate ? std::string(8, ' ') : xbase::DTOC(value.asDate()));
     }
     if (from == 'N' && toText) {
-        return Value::text(value.asNumber() == 0 ? std::string() : trim(xbase::defaultNumberText(value.numberInfo())));
+        return Value::text(value.asNumber() == 0 ? std::string() : lib::trimBlanks(xbase::defaultNumberText(value.numberInfo())));
     }
     if (from == 'L' && toText) return Value::text(value.asLogical() ? ".T." : "");
     if (from == 'N' && to == 'D') {
-        return Value::date(xbase::STOD(trim(xbase::defaultNumberText(value.numberInfo())).substr(0, 8)));
+        return Value::date(xbase::STOD(lib::trimBlanks(xbase::defaultNumberText(value.numberInfo())).substr(0, 8)));
     }
     if (from == 'L' && to == 'D') return Value::date(xbase::kEmptyDate);
     if (from == 'L' && to == 'N') return Value::number(value.asLogical() ? 1 : 0, newField.length, newField.decimals);
@@ -274,6 +271,13 @@ void recoverInterruptedUpgrade(const std::string& table)
         platform::removeFile(f.dbtAside);
         return;
     }
+    // Another copy holds the aside file while it is replacing this table: not interrupted.
+    int err = 0;
+    if (!platform::File::open(f.dbfAside, platform::Access::ReadWrite, platform::Share::Exclusive,
+                              platform::Disposition::OpenExisting, err) &&
+        err == platform::os::kSharingViolation) {
+        return;
+    }
     if (platform::exists(f.dbtAside)) {
         putBack(f.dbtAside, f.dbt);
     } else if (platform::exists(f.dbf)) {
@@ -296,9 +300,10 @@ bool MODITAB(const std::string& table, const std::vector<FieldDef>& structure)
         copyRecords(structure);
         converted = true;
     });
-    closeAlias("NEW");
-    closeAlias("OLD");
-    if (failed || !converted) return false;
+    // Closing writes what the engine still holds of the new table: a failure there spoils it too.
+    const bool closed = !xbase::protect([] { closeAlias("NEW"); });
+    xbase::protect([] { closeAlias("OLD"); });
+    if (failed || !converted || !closed) return false;
     if (!replaceFiles(table, files)) return false;
     platform::removeFile(files.tempDbf);
     platform::removeFile(files.tempDbt);

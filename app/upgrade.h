@@ -7,7 +7,9 @@
 // the aside files deleted, the table first. Any failure on the way puts the aside files back.
 // While a table's aside file exists, the replacement did not finish (the program was stopped in
 // the middle): the next check puts the old files back before anything else, so no record is ever
-// lost, whatever step failed, and a later upgrade may reuse the temporary name freely.
+// lost, whatever step failed, and a later upgrade may reuse the temporary name freely. While the
+// files change places the copy doing it holds the aside table file exclusively, so that another
+// copy starting meanwhile leaves them alone.
 #pragma once
 
 #include <string>

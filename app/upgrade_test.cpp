@@ -295,7 +295,7 @@ TEST_F(UpgradeFaults, AFailureAtAnyStepLosesNoRecordNowOrInALaterUpgrade)
         const char* what;
         platform::FileOp op;
         const char* file;  // the operation on a path ending so fails
-        std::int64_t fromOffset;  // reads and writes: only from this offset on
+        std::int64_t fromOffset;  // reads and writes: only those reaching past this offset
         bool everyLaterRenameFails;
     } cases[] = {
         {"temporary table cannot be created", platform::FileOp::Open, "TEMPDBF_.DBF", 0, false},
@@ -313,8 +313,10 @@ TEST_F(UpgradeFaults, AFailureAtAnyStepLosesNoRecordNowOrInALaterUpgrade)
     for (const Case& c : cases) {
         bool failing = false;
         platform::FaultHook previous =
-            platform::setFaultHook([&](platform::FileOp op, const std::string& path, std::int64_t offset, std::int64_t) {
-                const bool hit = op == c.op && path.ends_with(c.file) && offset >= c.fromOffset;
+            platform::setFaultHook([&](platform::FileOp op, const std::string& path, std::int64_t offset,
+                                       std::int64_t length) {
+                const bool hit = op == c.op && path.ends_with(c.file) &&
+                                 (c.fromOffset == 0 || offset + length > c.fromOffset);
                 if (hit) failing = true;
                 bool fail = hit ||
                             (failing && c.everyLaterRenameFails && op == platform::FileOp::Rename);

@@ -9,27 +9,13 @@
 #include <thread>
 #include <utility>
 
+#include "lib/text.h"
 #include "lib/user_prompt.h"
 #include "platform/dispatch.h"
 
 namespace lib {
 
 namespace {
-
-std::string trim(const std::string& s)
-{
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string upper(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    return s;
-}
 
 std::string lastComponent(const std::string& path)
 {
@@ -104,16 +90,16 @@ std::string FULLPATH(const std::string& path)
 
 std::string CFILEEXT(const std::string& name)
 {
-    std::string last = lastComponent(trim(name));
+    std::string last = lastComponent(trimBlanks(name));
     std::size_t dot = last.rfind('.');
-    return dot == std::string::npos ? std::string() : trim(last.substr(dot + 1));
+    return dot == std::string::npos ? std::string() : trimBlanks(last.substr(dot + 1));
 }
 
 std::string CFILENOEXT(const std::string& name)
 {
-    std::string last = lastComponent(trim(name));
+    std::string last = lastComponent(trimBlanks(name));
     std::size_t dot = last.rfind('.');
-    return trim(dot == std::string::npos ? last : last.substr(0, dot));
+    return trimBlanks(dot == std::string::npos ? last : last.substr(0, dot));
 }
 
 std::string CURPATH()
@@ -126,7 +112,7 @@ bool LFNFNAME(const std::string& name)
 {
     static constexpr std::array<const char*, 11> kDevices = {"NUL",  "CON",  "PRN",  "AUX",  "LPT1", "LPT2",
                                                              "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    std::string n = upper(trim(name));
+    std::string n = upperAscii(trimBlanks(name));
     if (n.empty() || n.find_first_of("\"*/:<>?\\|") != std::string::npos) return false;
     for (const char* device : kDevices) {
         if (n == device) return false;

@@ -8,7 +8,7 @@
 #include "lib/files.h"
 #include "lib/user_prompt.h"
 #include "storage/commands.h"
-#include "storage/workareas.h"
+#include "storage/order_commands.h"
 
 namespace lib {
 
@@ -40,23 +40,12 @@ bool codeBlank()
 // Switches the current work area to record-number order and back.
 class NaturalOrder {
 public:
-    NaturalOrder()
-    {
-        storage::WorkArea* a = storage::Workareas::instance().currentArea();
-        if (a != nullptr && a->hasOrder()) {
-            area_ = a;
-            previous_ = a->orderListFocus(Value::number(0), "");
-        }
-    }
-    ~NaturalOrder()
-    {
-        if (area_ != nullptr) area_->orderListFocus(Value::text(previous_), "");
-    }
+    NaturalOrder() : previous_(storage::ORDSETFOCUS(Value::number(0))) {}
+    ~NaturalOrder() { storage::ORDSETFOCUS(previous_.empty() ? Value::number(0) : Value::text(previous_)); }
     NaturalOrder(const NaturalOrder&) = delete;
     NaturalOrder& operator=(const NaturalOrder&) = delete;
 
 private:
-    storage::WorkArea* area_ = nullptr;
     std::string previous_;
 };
 

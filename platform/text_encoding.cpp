@@ -16,11 +16,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t codePoint(unsigned char byte)
-{
-    return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : byte;
-}
-
 void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -35,7 +30,14 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-char byteFor(char32_t cp)
+}  // namespace
+
+char32_t unicodeFromCp1252(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : byte;
+}
+
+char cp1252FromUnicode(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
@@ -44,13 +46,11 @@ char byteFor(char32_t cp)
     return '?';
 }
 
-}  // namespace
-
 std::string utf8FromCp1252(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) appendUtf8(out, codePoint(static_cast<unsigned char>(c)));
+    for (char c : text) appendUtf8(out, unicodeFromCp1252(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -73,7 +73,7 @@ std::string cp1252FromUtf8(std::string_view text)
             ++i;
             continue;
         }
-        out += byteFor(cp);
+        out += cp1252FromUnicode(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
     return out;

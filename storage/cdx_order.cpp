@@ -272,30 +272,21 @@ void Order::setCurrentKey(const std::string& key, std::uint32_t rec)
     eof_ = bof_ = false;
 }
 
-bool Order::goTop()
-{
-    ReadLock lock(file_);
-    auto p = scopeEdge(true);
-    if (!p) {
-        setNone();
-        bof_ = true;
-        return false;
-    }
-    setCurrent(*p);
-    bof_ = true;
-    return true;
-}
+bool Order::goTop() { return goEdge(true); }
 
-bool Order::goBottom()
+bool Order::goBottom() { return goEdge(false); }
+
+bool Order::goEdge(bool top)
 {
     ReadLock lock(file_);
-    auto p = scopeEdge(false);
+    auto p = scopeEdge(top);
     if (!p) {
         setNone();
         bof_ = true;
         return false;
     }
     setCurrent(*p);
+    bof_ = top;
     return true;
 }
 
@@ -500,7 +491,9 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
     leafPage->entries.insert(leafPage->entries.begin() + p.index, Entry{key, rec, 0});
     leafPage->format.widenFor(rec);
     leafPage->changed = true;
+    inserting_ = true;
     balanceUp(path_.size() - 1);
+    inserting_ = false;
     changed();
     cur_ = {key, rec};
     eof_ = bof_ = false;
@@ -607,6 +600,12 @@ bool Order::setParentEntries(Page* parent, int first, int last, const std::vecto
 
 bool Order::balanceLeaves(Page* parent, int childIndex)
 {
+    if (inserting_) {
+        // A key added to a leaf that still has room cannot make its group worth packing
+        // tighter: only the parent's entry may change, and the neighbours need not be read.
+        Page* kid = load(parent->entries[static_cast<std::size_t>(childIndex)].child);
+        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, {kid});
+    }
     int n = static_cast<int>(parent->entries.size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
     std::vector<Page*> group;

@@ -116,6 +116,7 @@ private:
     bool physPrev(Pos& p);
     bool logicalStep(Pos& p, bool forward);
     std::optional<Pos> scopeEdge(bool logicalFirst);
+    bool goEdge(bool top);
     std::optional<Pos> locateCurrent(bool& exact);
     void setCurrent(const Pos& p);
     void setNone();
@@ -139,6 +140,7 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
     std::uint64_t tick_ = 0;
     std::vector<Level> path_;
+    bool inserting_ = false;  // the change being balanced is an added key
 
     KeyRef cur_;
     bool bof_ = false;

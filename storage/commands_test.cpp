@@ -13,6 +13,18 @@ using xbase::Value;
 
 class CommandsTest : public TableTest {
 protected:
+    // These tests are about the table driver alone, whatever driver the registry makes default.
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        previousDriver_ = RDDSETDEFAULT(Value::text("DBF"));
+    }
+    void TearDown() override
+    {
+        TableTest::TearDown();
+        setDefaultDriver(previousDriver_);
+    }
+    std::string previousDriver_;
     // Table CLIENTI with NUM N(4) = 1..count; the listed records are deleted.
     void makeClients(int count, std::initializer_list<int> deleted = {})
     {

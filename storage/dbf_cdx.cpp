@@ -112,7 +112,8 @@ void DbfCdx::rebuildSlots()
     std::vector<Slot> slots;
     for (Bag& b : bags_) {
         for (auto& o : b.file->orders()) {
-            Slot s{b.file.get(), o.get(), xbase::compileExpr(o->properties().keyExpr).expr, nullptr, {}, false, false};
+            Slot s{b.file.get(), o.get(), o->properties(), xbase::compileExpr(o->properties().keyExpr).expr, nullptr,
+                   {}, false, false};
             if (!o->properties().forExpr.empty()) s.condition = xbase::compileExpr(o->properties().forExpr).expr;
             slots.push_back(std::move(s));
         }
@@ -232,7 +233,7 @@ std::string DbfCdx::orderListFocus(const Value& order, const std::string& bagNam
 
 bool DbfCdx::recordKey(Slot& s, std::string& key)
 {
-    const cdx::OrderProperties& p = s.order->properties();
+    const cdx::OrderProperties& p = s.props;
     Value v = s.key ? s.key->eval(*this) : Value();
     auto k = cdx::keyFromValue(v, p.keyType, p.keyLength, p.upper);
     if (!k) return false;
@@ -304,8 +305,8 @@ bool DbfCdx::seek(const Value& key, bool softSeek, bool findLast)
     Slot& s = *currentSlot();
     const cdx::OrderProperties& p = s.order->properties();
     std::string search = cdx::searchKeyFromValue(key, p.keyLength, p.upper);
-    bool landed = s.order->seek(search, findLast);
-    if (!positionOnOrder(landed && s.order->current().rec != 0, findLast ? -1 : 1)) return false;
+    s.order->seek(search, findLast);
+    if (!positionOnOrder(s.order->current().rec != 0, findLast ? -1 : 1)) return false;
     std::string reached = keyOfCurrent(s);
     bool found = positioned() && !reached.empty() && cdx::compareKeys(reached, search, true) == 0;
     if (!found && !softSeek) goTo(0);
@@ -331,7 +332,7 @@ bool DbfCdx::goHot()
     if (!DbfFpt::goHot()) return false;
     if (appendPending_ || newRecord_) return true;
     for (Slot& s : slots_) {
-        if (s.order->properties().custom) continue;
+        if (s.props.custom) continue;
         s.hotKeyValid = recordKey(s, s.hotKey);
         s.hotCondition = s.hotKeyValid && recordCondition(s);
     }
@@ -360,7 +361,7 @@ void DbfCdx::updateKeys(bool isNew)
     for (Bag& b : bags_) {
         std::optional<cdx::WriteLock> lock;  // taken at the file's first change
         for (Slot& s : slots_) {
-            if (s.file != b.file.get() || s.order->properties().custom) continue;
+            if (s.file != b.file.get() || s.props.custom) continue;
             std::string key;
             bool in = recordKey(s, key) && recordCondition(s);
             bool wasIn = !isNew && s.hotKeyValid && s.hotCondition;
@@ -435,7 +436,7 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
         return false;
     };
     if (!cdx::expressionsFit(info.keyText, forText)) return fail(gen::kDataWidth, kSubTooLong);
-    Slot probe{nullptr, nullptr, xbase::compileExpr(info.keyText).expr, nullptr, {}, false, false};
+    Slot probe{nullptr, nullptr, {}, xbase::compileExpr(info.keyText).expr, nullptr, {}, false, false};
     Value keyValue;
     if (probe.key)
         keyValue = probe.key->eval(*this);
@@ -507,11 +508,9 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
         addBag(std::move(ix), structural);
     }
     probe.file = target;
-    cdx::Order* created = target->createOrder(p, buildOptions(), [&](cdx::KeySorter& sorter) {
-        cdx::Order shapeOnly(*target, p, 0, 0);
-        probe.order = &shapeOnly;
-        buildKeys(probe, sorter, cond);
-    });
+    probe.props = p;
+    cdx::Order* created =
+        target->createOrder(p, buildOptions(), [&](cdx::KeySorter& sorter) { buildKeys(probe, sorter, cond); });
     rebuildSlots();
     if (!created) return false;
     if (structural && !structuralIndex()) {
@@ -539,8 +538,7 @@ bool DbfCdx::orderListRebuild()
     if (!goCold()) return false;
     for (Bag& b : bags_) {
         b.file->rebuild(buildOptions(), [&](const cdx::OrderProperties& p, cdx::KeySorter& sorter) {
-            cdx::Order shapeOnly(*b.file, p, 0, 0);
-            Slot s{b.file.get(), &shapeOnly, xbase::compileExpr(p.keyExpr).expr, nullptr, {}, false, false};
+            Slot s{b.file.get(), nullptr, p, xbase::compileExpr(p.keyExpr).expr, nullptr, {}, false, false};
             if (!p.forExpr.empty()) s.condition = xbase::compileExpr(p.forExpr).expr;
             if (!p.custom) buildKeys(s, sorter, nullptr);
         });

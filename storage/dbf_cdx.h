@@ -49,7 +49,8 @@ private:
     // One order of the work area's list with its compiled key and condition.
     struct Slot {
         cdx::IndexFile* file;
-        cdx::Order* order;
+        cdx::Order* order;  // null while the order is being built
+        cdx::OrderProperties props;
         std::shared_ptr<xbase::CompiledExpr> key;
         std::shared_ptr<xbase::CompiledExpr> condition;  // null: every record
         std::string hotKey;  // the key and condition result before the record changed

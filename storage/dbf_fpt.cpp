@@ -29,6 +29,14 @@ constexpr int kInfoMemoBlockSize = 39;
 constexpr const char* kDefaultMemoExt = ".fpt";
 constexpr int kMemoVersion = 3;  // the only layout this driver creates
 
+// The driver's memo extension, else the global setting, else the FPT default.
+std::string memoExtensionOf(const DriverSettings& ds)
+{
+    if (!ds.memoExt.empty()) return ds.memoExt;
+    if (!settings().memoExtension.empty()) return settings().memoExtension;
+    return kDefaultMemoExt;
+}
+
 }  // namespace
 
 DbfFpt::DbfFpt(std::string driverName) : Dbf(std::move(driverName)) {}
@@ -52,7 +60,7 @@ void DbfFpt::registerDriver()
     d.info = [](Driver& self, int code, const Value& v) -> std::optional<Value> {
         switch (code) {
         case kRddMemoExt: {
-            Value old = Value::text(self.settings.memoExt.empty() ? kDefaultMemoExt : self.settings.memoExt);
+            Value old = Value::text(memoExtensionOf(self.settings));
             extensionSetting(self.settings.memoExt, v);
             return old;
         }
@@ -81,13 +89,7 @@ void DbfFpt::registerDriver()
     }
 }
 
-// The driver's memo extension, else the global setting, else the FPT default.
-std::string DbfFpt::memoExtension() const
-{
-    if (!driverSettings().memoExt.empty()) return driverSettings().memoExt;
-    if (!settings().memoExtension.empty()) return settings().memoExtension;
-    return kDefaultMemoExt;
-}
+std::string DbfFpt::memoExtension() const { return memoExtensionOf(driverSettings()); }
 
 std::string DbfFpt::memoFileName() const { return convertFileName(baseName() + memoExtension()); }
 

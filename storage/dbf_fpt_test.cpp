@@ -80,7 +80,8 @@ TEST_F(DbfFptTest, TheDriverIsRegisteredOverDbfWithFptDefaults)
     struct Case {
         int code;
         Value expected;
-    } cases[] = {{14, Value::number(2)}, {32, Value::number(64)}, {33, Value::number(3)}, {5, Value::text(".dbf")}};
+    } cases[] = {{14, Value::number(2)}, {32, Value::number(64)}, {33, Value::number(3)}, {6, Value::text(".DBT")},
+                 {5, Value::text(".dbf")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(RDDINFO(Value::number(c.code), {}, Value::text("DBFFPT")), c.expected);
@@ -93,6 +94,8 @@ TEST_F(DbfFptTest, StoringEmptyingAndRewritingShowTheExactBytes)
     EXPECT_EQ(memoBytes().size(), 1024u);
     EXPECT_EQ(static_cast<unsigned char>(testhelp::fileBytes("T.DBF")[0]), 0xF5);
     ASSERT_TRUE(use(false));
+    EXPECT_EQ(DBINFO(Value::number(37)), Value::text(".DBT"));
+    EXPECT_EQ(DBINFO(Value::number(39)), Value::number(64));
     put(1, kNote, "ABC");
     ASSERT_TRUE(DBCOMMIT());
     EXPECT_EQ(fieldBytes(1, kNote), "        16");

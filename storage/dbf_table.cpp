@@ -779,6 +779,12 @@ bool Dbf::rawLock(RawLock action, long recNo)
         const LockRange r = scheme_->record(recNo);
         return file_->unlock(r.offset, r.length);
     }
+    case RawLock::TestRecordLock: {
+        // Whether the record could be locked now, leaving it unlocked.
+        if (tableLocked_) return true;
+        const LockRange r = scheme_->record(recNo);
+        return file_->lock(r.offset, r.length, platform::LockKind::Exclusive) && file_->unlock(r.offset, r.length);
+    }
     case RawLock::HeaderLock:
     case RawLock::AppendLock:
         if (headerLocked_) return true;

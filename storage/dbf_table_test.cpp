@@ -412,5 +412,50 @@ TEST_F(DbfTableTest, MemoReferencesParseOrAreMalformed)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 10), "      1234");
 }
 
+// Records read in order come from a block read ahead; what is written, packed or zapped while
+// reading must show, not the block's old copy.
+TEST_F(DbfTableTest, RecordsReadAheadFollowEveryWrite)
+{
+    constexpr int kRecords = 5000;  // several read-ahead blocks of 49-byte records
+    ASSERT_TRUE(DBCREATE(Value::text("t"), structure({fieldDef("PAD", "C", 40, 0), fieldDef("NUM", "N", 8, 0)})));
+    ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("t")));
+    for (int i = 1; i <= kRecords; ++i) {
+        ASSERT_TRUE(DBAPPEND());
+        FIELDPUT(2, Value::number(i));
+    }
+    DBCOMMIT();
+    // Rewrite every record while walking forward, then check backwards and after reopening.
+    for (DBGOTOP(); !EOF_(); DBSKIP()) FIELDPUT(2, Value::number(FIELDGET(2).asNumber() * 2));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        long expected = kRecords;
+        for (DBGOBOTTOM(); !BOF(); DBSKIP(-1)) {
+            ASSERT_EQ(FIELDGET(2).asNumber(), 2.0 * static_cast<double>(expected--));
+        }
+        long n = 0;
+        for (DBGOTOP(); !EOF_(); DBSKIP()) ASSERT_EQ(FIELDGET(2).asNumber(), 2.0 * static_cast<double>(++n));
+        EXPECT_EQ(n, kRecords);
+        DBCLOSEAREA();
+        ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("t")));
+    }
+    // Delete every other record and pack: the survivors move down over records already read.
+    for (DBGOTOP(); !EOF_(); DBSKIP()) {
+        if (static_cast<long>(FIELDGET(2).asNumber()) % 4 == 0) DBDELETE();
+    }
+    ASSERT_TRUE(__DBPACK());
+    EXPECT_EQ(RECCOUNT(), kRecords / 2);
+    long n = 0;
+    for (DBGOTOP(); !EOF_(); DBSKIP()) ASSERT_EQ(FIELDGET(2).asNumber(), 4.0 * static_cast<double>(n++) + 2);
+    // After a zap, new records are read, not the old block.
+    ASSERT_TRUE(__DBZAP());
+    ASSERT_TRUE(DBAPPEND());
+    FIELDPUT(2, Value::number(-7));
+    DBCOMMIT();
+    DBGOTOP();
+    EXPECT_EQ(FIELDGET(2).asNumber(), -7);
+    DBSKIP();
+    EXPECT_TRUE(EOF_());
+}
+
 }  // namespace
 }  // namespace storage

@@ -21,7 +21,7 @@ void applyCase(std::string& s, std::size_t from, std::size_t to, NameCase c)
 
 std::size_t nameStart(const std::string& path)
 {
-    std::size_t slash = path.find_last_of('/');
+    std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
@@ -30,7 +30,8 @@ std::size_t nameStart(const std::string& path)
 bool hasExtension(const std::string& path)
 {
     std::size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && dot >= nameStart(path) && dot > nameStart(path);
+    // A leading dot starts a name rather than an extension.
+    return dot != std::string::npos && dot > nameStart(path);
 }
 
 std::string convertFileName(const std::string& name)

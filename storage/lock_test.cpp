@@ -236,8 +236,12 @@ TEST_F(LockTest, AdditionalRecordLocksGrowTheLockList)
     EXPECT_EQ(DBINFO(Value::number(8)), Value::array({Value::number(7)}));
     pid_t child = spawn([] {
         if (!useShared("PB")) return 10;
+        WorkArea* b = Workareas::instance().currentArea();
+        const bool test7 = b->rawLock(RawLock::TestRecordLock, 7);
+        const bool test3 = b->rawLock(RawLock::TestRecordLock, 3);
         DBGOTO(Value::number(3));
-        return RLOCK() ? 0 : 1;
+        // The test left record 3 unlocked, so RLOCK takes it.
+        return (test7 ? 1 : 0) | (test3 ? 0 : 2) | (RLOCK() ? 0 : 4);
     });
     EXPECT_EQ(exitStatus(child), 0);
 }

@@ -413,6 +413,10 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
         fail(sub::kReadOnly, 0, false, true, "write");
         return std::nullopt;
     }
+    if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
+        fail(sub::kDataWidth, 0, false, true, "write");
+        return std::nullopt;
+    }
     LockGuard lock(*this, platform::LockKind::Exclusive);
     if (!lock.held()) return std::nullopt;
     for (;;) {
@@ -430,10 +434,6 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
                 return std::nullopt;
             }
         }
-        if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
-            fail(sub::kDataWidth, 0, false, true, "write");
-            return std::nullopt;
-        }
         std::uint64_t needed = value.data.empty() ? 0 : blocksFor(value.data.size());
         std::uint32_t block = 0;
         if (version_ != 3 && old && old->count >= needed && needed != 0) {
@@ -443,9 +443,7 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
             if (needed != 0) {
                 std::optional<std::uint32_t> at = allocate(needed);
                 if (!at) {
-                    free_ = before;
-                    nextFree_ = nextFreeBefore;
-                    if (fail(sub::kDataWidth, 0, false, true, "write")) continue;
+                    fail(sub::kDataWidth, 0, false, true, "write");  // the file would pass 4 GiB
                     return std::nullopt;
                 }
                 block = *at;

@@ -95,7 +95,7 @@ enum class LockMethod { Record = 1, Additional = 2, Table = 3 };
 
 // Raw lock actions of rawLock().
 enum class RawLock { TableLock, TableUnlock, RecordLock, RecordUnlock, HeaderLock, HeaderUnlock, AppendLock,
-                     AppendUnlock };
+                     AppendUnlock, TestRecordLock };
 
 class WorkArea : public xbase::RecordContext {
 public:

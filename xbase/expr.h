@@ -6,6 +6,9 @@
 //   CompileResult r = compileExpr("UPPER( FIELD -> cliente )");
 //   if (!r) report(r.error);
 //   Value key = r.expr->eval(workArea);
+//
+// A compiled expression keeps the field positions of the last context it ran in, so one
+// compiled expression is evaluated by one thread at a time.
 #pragma once
 
 #include <cstdint>

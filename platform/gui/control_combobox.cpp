@@ -47,6 +47,16 @@ QStringList itemsOf(QComboBox* c) {
     return out;
 }
 
+// Inserts an item; a box with nothing selected stays so (Qt would select the first item) and an
+// editable box keeps its text.
+void insertItem(QComboBox* c, int at, const QString& text) {
+    const int before = c->currentIndex();
+    const QString edited = c->lineEdit() ? c->lineEdit()->text() : QString();
+    c->insertItem(at, text);
+    if (before < 0) c->setCurrentIndex(-1);
+    if (c->lineEdit()) c->lineEdit()->setText(edited);
+}
+
 QString argText(LPARAM lParam) { return fromCp1252(lParam ? reinterpret_cast<const char*>(lParam) : ""); }
 
 LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -68,12 +78,12 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_ADDSTRING: {
         const QString t = argText(lParam);
         const int at = (w->style & CBS_SORT) ? sortedPosition(itemsOf(c), t) : c->count();
-        c->insertItem(at, t);
+        insertItem(c, at, t);
         return at;
     }
     case CB_INSERTSTRING: {
         const int at = int(wParam) < 0 || int(wParam) > c->count() ? c->count() : int(wParam);
-        c->insertItem(at, argText(lParam));
+        insertItem(c, at, argText(lParam));
         return at;
     }
     case CB_DELETESTRING:

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/gdi_draw.h"
 #include "platform/gui/gdi_objects.h"
+#include "platform/gui/gdi_syscolor.h"
 #include "platform/gui/gdi_qt.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
@@ -161,6 +163,11 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         d->lastFocus = GetFocus();
         return DefWindowProc(hDlg, msg, wParam, lParam);
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(hDlg, &r);
+        return FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE)) ? 1 : 0;
+    }
     case WM_NCDESTROY:
         DeleteObject(d->font);
         d->font = nullptr;

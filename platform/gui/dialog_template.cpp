@@ -62,6 +62,12 @@ bool tokenize(std::string_view line, std::vector<std::string>& out, std::string&
                     ++i;
                     break;
                 }
+                // \r, \n, \t and \\ stand for the control characters and the backslash.
+                if (line[i] == '\\' && i + 1 < line.size() && std::string_view("rnt\\").find(line[i + 1]) != std::string_view::npos) {
+                    const char e = line[++i];
+                    t += e == 'r' ? '\r' : e == 'n' ? '\n' : e == 't' ? '\t' : '\\';
+                    continue;
+                }
                 t += line[i];
             }
             out.push_back(t);

@@ -2,7 +2,7 @@
 // the program's template texts (resources/*.dlg) or from an in-memory template built by code.
 //
 // Template text, one statement per line, "#" starts a comment, texts in double quotes ("" is a
-// quote inside one):
+// quote inside one; \r, \n, \t and \\ are a carriage return, line feed, tab and backslash):
 //
 //   DIALOG MSGGET 0 0 255 70              name, x, y, width, height in dialog units
 //     CAPTION "Inserimento"

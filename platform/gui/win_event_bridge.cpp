@@ -189,6 +189,7 @@ public:
                                   packPoint(g));
         }
         case QEvent::Paint:
+            if (w->builtIn && (isClient || obj == w->mouseTarget)) applyControlColours(*w);
             if (!isClient || w->builtIn) return false;
             {
                 QPainter painter(w->client);

@@ -11,13 +11,12 @@
 namespace platform {
 namespace {
 
-// The client paints only through its window's WM_PAINT, never Qt's background fill, so that
-// what the procedure drew is all there is.
+// The client paints through its window's WM_PAINT; Qt fills it with the window colour first,
+// as an unpainted Windows client shows its class background.
 class ClientWidget : public QWidget {
 public:
     explicit ClientWidget(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(true);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
     }

@@ -18,4 +18,9 @@ void setKeyDown(int vk, bool down);
 // Stamps the message being delivered from an input event with its time and extra information.
 void setCurrentMessageInfo(LPARAM extra);
 
+// Whether a message with that window, number and wParam waits in the queue; and taking every
+// such message out of it (a killed timer's pending tick).
+bool isQueued(HWND hwnd, UINT msg, WPARAM wParam);
+void removeQueued(HWND hwnd, UINT msg, WPARAM wParam);
+
 }  // namespace platform

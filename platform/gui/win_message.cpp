@@ -105,6 +105,16 @@ void runNativeLoop(const std::function<void()>& run) {
     state().loops.pop_back();
 }
 
+bool isQueued(HWND hwnd, UINT msg, WPARAM wParam) {
+    for (const MSG& m : state().queue)
+        if (m.hwnd == hwnd && m.message == msg && m.wParam == wParam) return true;
+    return false;
+}
+
+void removeQueued(HWND hwnd, UINT msg, WPARAM wParam) {
+    std::erase_if(state().queue, [&](const MSG& m) { return m.hwnd == hwnd && m.message == msg && m.wParam == wParam; });
+}
+
 void setKeyDown(int vk, bool down) {
     if (vk <= 0 || vk > 255) return;
     auto& s = state();
@@ -179,6 +189,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     state().currentTime = msg->time;
     state().currentExtra = 0;
     if (msg->message == WM_TIMER && msg->lParam) {
+        // A timer with its own procedure: the procedure gets the tick instead of the window.
         auto proc = reinterpret_cast<void (*)(HWND, UINT, WPARAM, DWORD)>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;

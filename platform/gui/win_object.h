@@ -105,6 +105,8 @@ bool claimQtDefault(HWND hwnd, UINT msg, WPARAM wParam);
 void synthesizeInput(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Copies text into a WM_GETTEXT buffer of the given size; answers the characters copied.
 LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer);
+// Asks the parent of a standard control for its colours and gives them to the widget.
+void applyControlColours(Window& control);
 // Fills a rectangle with a brush through the drawing side (false when it cannot).
 bool fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush);
 

@@ -14,6 +14,8 @@
 
 #include "platform/gui/cp1252.h"
 #include "platform/gui/gdi_qt.h"
+#include "platform/gui/menu_menus.h"
+#include "platform/gui/timer_windows.h"
 #include "platform/gui/win_frame.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
@@ -205,6 +207,8 @@ bool DestroyWindow(HWND hwnd) {
     for (Window* other : std::vector<Window*>(topLevelWindows()))
         if (other->owner == w) DestroyWindow(other);
     SendMessage(w, WM_NCDESTROY, 0, 0);
+    if (w->menu) DestroyMenu(w->menu);
+    KillTimersOf(w);
 
     auto& sib = siblingsOf(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());

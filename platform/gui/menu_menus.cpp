@@ -1,0 +1,383 @@
+// Menus kept as item lists and shown through QMenuBar and QMenu; accelerator tables.
+#include "platform/gui/menu_menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/gui/cp1252.h"
+#include "platform/gui/win_frame.h"
+#include "platform/gui/win_loop.h"
+#include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
+
+namespace platform {
+
+struct MenuItem {
+    UINT flags = 0;
+    UINT id = 0;
+    HMENU popup = nullptr;
+    std::string text;
+};
+
+class Menu {
+public:
+    bool isPopup = false;
+    std::vector<MenuItem> items;
+    HWND bar = nullptr;  // the window showing this menu as its menu bar
+};
+
+class AcceleratorTable {
+public:
+    std::vector<ACCEL> entries;
+};
+
+namespace {
+
+constexpr UINT kNoItem = 0xFFFFFFFF;
+constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
+
+std::unordered_set<Menu*>& liveMenus() {
+    static std::unordered_set<Menu*> set;
+    return set;
+}
+
+std::unordered_set<AcceleratorTable*>& liveTables() {
+    static std::unordered_set<AcceleratorTable*> set;
+    return set;
+}
+
+Menu* menuOf(HMENU h) { return h && liveMenus().count(h) ? h : nullptr; }
+
+HMENU newMenu(bool popup) {
+    auto* m = new Menu;
+    m->isPopup = popup;
+    liveMenus().insert(m);
+    return m;
+}
+
+// The item an address names: by position in this menu, or by identifier here and, depth first,
+// in the pop-ups.
+MenuItem* findItem(Menu* m, UINT item, UINT flags, Menu** owner = nullptr) {
+    if (!m) return nullptr;
+    if (flags & MF_BYPOSITION) {
+        if (item >= m->items.size()) return nullptr;
+        if (owner) *owner = m;
+        return &m->items[item];
+    }
+    for (MenuItem& it : m->items) {
+        if (it.popup) {
+            if (MenuItem* inner = findItem(menuOf(it.popup), item, flags, owner)) return inner;
+        } else if (it.id == item && !(it.flags & MF_SEPARATOR)) {
+            if (owner) *owner = m;
+            return &it;
+        }
+    }
+    return nullptr;
+}
+
+void refreshBar(Menu* m);
+
+// Fills a Qt menu with the items of one of ours; pop-ups fill themselves each time they open,
+// after their owner had WM_INITMENUPOPUP. Items of a menu bar post their command when chosen;
+// a tracked menu collects the choice itself.
+void fill(QMenu* q, HMENU h, HWND owner, bool post);
+
+QMenu* popupFor(QWidget* parent, HMENU h, HWND owner, int position, bool post) {
+    auto* q = new QMenu(parent);
+    QObject::connect(q, &QMenu::aboutToShow, q, [q, h, owner, position, post] {
+        if (!menuOf(h)) return;
+        SendMessage(owner, WM_INITMENUPOPUP, WPARAM(h), MAKELPARAM(WORD(position), 0));
+        fill(q, h, owner, post);
+    });
+    QObject::connect(q, &QMenu::hovered, q, [h, owner](QAction* a) {
+        const UINT id = a->data().toUInt();
+        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(WORD(id), WORD(a->menu() ? MF_POPUP : 0)), LPARAM(h));
+    });
+    return q;
+}
+
+void fill(QMenu* q, HMENU h, HWND owner, bool post) {
+    q->clear();
+    Menu* m = menuOf(h);
+    if (!m) return;
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        const MenuItem& it = m->items[i];
+        if (it.flags & MF_SEPARATOR) {
+            q->addSeparator();
+            continue;
+        }
+        QAction* a = nullptr;
+        if (it.popup) {
+            QMenu* sub = popupFor(q, it.popup, owner, int(i), post);
+            sub->setTitle(fromCp1252(it.text));
+            a = q->addMenu(sub);
+        } else {
+            a = q->addAction(fromCp1252(it.text));
+            const UINT id = it.id;
+            if (post)
+                QObject::connect(a, &QAction::triggered, a, [owner, id] {
+                    PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+                });
+        }
+        a->setData(it.id);
+        a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+        a->setCheckable(it.flags & MF_CHECKED);
+        a->setChecked(it.flags & MF_CHECKED);
+    }
+}
+
+void refreshBar(Menu* m) {
+    if (!m) return;
+    Window* w = windowFromHandle(m->bar);
+    if (!w || !w->menuBar) return;
+    QMenuBar* bar = w->menuBar;
+    bar->clear();
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        const MenuItem& it = m->items[i];
+        if (it.flags & MF_SEPARATOR) continue;
+        QAction* a = nullptr;
+        if (it.popup) {
+            QMenu* sub = popupFor(bar, it.popup, m->bar, int(i), true);
+            sub->setTitle(fromCp1252(it.text));
+            a = bar->addMenu(sub);
+        } else {
+            a = bar->addAction(fromCp1252(it.text));
+            const UINT id = it.id;
+            QObject::connect(a, &QAction::triggered, a, [owner = m->bar, id] {
+                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+            });
+        }
+        a->setData(it.id);
+        a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+    }
+}
+
+bool holds(Menu* root, Menu* m) {
+    if (root == m) return true;
+    for (const MenuItem& it : root->items)
+        if (it.popup && holds(it.popup, m)) return true;
+    return false;
+}
+
+// Every change shows at once on a menu bar that holds the menu.
+void changed(Menu* m) {
+    for (Menu* candidate : liveMenus())
+        if (candidate->bar && holds(candidate, m)) refreshBar(candidate);
+}
+
+bool insertAt(HMENU h, std::size_t at, UINT flags, std::uintptr_t idOrPopup, std::string_view text) {
+    Menu* m = menuOf(h);
+    if (!m) return false;
+    MenuItem it;
+    it.flags = flags & ~MF_BYPOSITION;
+    if (flags & MF_POPUP) {
+        it.popup = menuOf(reinterpret_cast<HMENU>(idOrPopup));
+        if (!it.popup) return false;
+        it.popup->isPopup = true;
+    } else {
+        it.id = UINT(idOrPopup);
+    }
+    if (!(flags & MF_SEPARATOR)) it.text = std::string(text);
+    if (text.empty() && !(flags & MF_POPUP)) it.flags |= MF_SEPARATOR;
+    m->items.insert(m->items.begin() + std::ptrdiff_t(std::min(at, m->items.size())), it);
+    changed(m);
+    return true;
+}
+
+bool removeItem(HMENU h, UINT item, UINT flags, bool destroyPopup) {
+    Menu* owner = nullptr;
+    MenuItem* it = findItem(menuOf(h), item, flags, &owner);
+    if (!it) return false;
+    HMENU popup = it->popup;
+    owner->items.erase(owner->items.begin() + (it - owner->items.data()));
+    if (destroyPopup && popup) DestroyMenu(popup);
+    changed(owner);
+    return true;
+}
+
+UINT setState(HMENU h, UINT item, UINT flags, UINT mask) {
+    Menu* owner = nullptr;
+    MenuItem* it = findItem(menuOf(h), item, flags, &owner);
+    if (!it) return kNoItem;
+    const UINT previous = it->flags & mask;
+    it->flags = (it->flags & ~mask) | (flags & mask);
+    changed(owner);
+    return previous;
+}
+
+}  // namespace
+
+HMENU CreateMenu() { return newMenu(false); }
+HMENU CreatePopupMenu() { return newMenu(true); }
+
+bool DestroyMenu(HMENU h) {
+    Menu* m = menuOf(h);
+    if (!m) return false;
+    liveMenus().erase(m);
+    for (MenuItem& it : m->items)
+        if (it.popup) DestroyMenu(it.popup);
+    if (Window* w = windowFromHandle(m->bar); w && w->menu == m) {
+        w->menu = nullptr;
+        if (w->menuBar) w->menuBar->clear();
+    }
+    delete m;
+    return true;
+}
+
+bool IsMenu(HMENU h) { return menuOf(h) != nullptr; }
+
+bool AppendMenu(HMENU h, UINT flags, std::uintptr_t idOrPopup, std::string_view text) {
+    return insertAt(h, std::size_t(-1), flags, idOrPopup, text);
+}
+
+bool InsertMenu(HMENU h, UINT position, UINT flags, std::uintptr_t idOrPopup, std::string_view text) {
+    Menu* m = menuOf(h);
+    if (!m) return false;
+    std::size_t at = position;
+    if (!(flags & MF_BYPOSITION)) {
+        at = m->items.size();
+        for (std::size_t i = 0; i < m->items.size(); ++i)
+            if (!m->items[i].popup && m->items[i].id == position) at = i;
+    }
+    return insertAt(h, at, flags, idOrPopup, text);
+}
+
+bool RemoveMenu(HMENU h, UINT item, UINT flags) { return removeItem(h, item, flags, false); }
+bool DeleteMenu(HMENU h, UINT item, UINT flags) { return removeItem(h, item, flags, true); }
+
+UINT EnableMenuItem(HMENU h, UINT item, UINT flags) { return setState(h, item, flags, MF_GRAYED | MF_DISABLED); }
+DWORD CheckMenuItem(HMENU h, UINT item, UINT flags) { return setState(h, item, flags, MF_CHECKED); }
+
+UINT GetMenuState(HMENU h, UINT item, UINT flags) {
+    MenuItem* it = findItem(menuOf(h), item, flags);
+    if (!it) return kNoItem;
+    UINT state = it->flags & (kStateBits | MF_SEPARATOR | MF_POPUP);
+    if (it->popup) state |= UINT(it->popup->items.size()) << 8;
+    return state;
+}
+
+int GetMenuItemCount(HMENU h) {
+    Menu* m = menuOf(h);
+    return m ? int(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU h, int position) {
+    Menu* m = menuOf(h);
+    if (!m || position < 0 || std::size_t(position) >= m->items.size() || m->items[std::size_t(position)].popup)
+        return kNoItem;
+    return m->items[std::size_t(position)].id;
+}
+
+HMENU GetSubMenu(HMENU h, int position) {
+    Menu* m = menuOf(h);
+    if (!m || position < 0 || std::size_t(position) >= m->items.size()) return nullptr;
+    return m->items[std::size_t(position)].popup;
+}
+
+std::string GetMenuString(HMENU h, UINT item, UINT flags) {
+    MenuItem* it = findItem(menuOf(h), item, flags);
+    return it ? it->text : std::string();
+}
+
+bool SetMenu(HWND hwnd, HMENU h) {
+    Window* w = windowFromHandle(hwnd);
+    if (!w || w->parent || w->builtIn) return false;
+    Menu* m = menuOf(h);
+    if (h && !m) return false;
+    if (Menu* old = menuOf(w->menu)) old->bar = nullptr;
+    w->menu = m;
+    auto* frame = static_cast<FrameWidget*>(w->frame.data());
+    if (!m) {
+        frame->setMenuBar(nullptr);
+        delete w->menuBar;
+        w->menuBar = nullptr;
+        return true;
+    }
+    if (!w->menuBar) w->menuBar = new QMenuBar(frame);
+    w->menuBar->show();
+    frame->setMenuBar(w->menuBar);
+    m->bar = hwnd;
+    refreshBar(m);
+    return true;
+}
+
+HMENU GetMenu(HWND hwnd) {
+    Window* w = windowFromHandle(hwnd);
+    return w ? w->menu : nullptr;
+}
+
+bool DrawMenuBar(HWND hwnd) {
+    Window* w = windowFromHandle(hwnd);
+    if (!w || !menuOf(w->menu)) return false;
+    refreshBar(w->menu);
+    return true;
+}
+
+LRESULT TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+    if (!menuOf(h) || !IsWindow(owner)) return 0;
+    QMenu q;
+    UINT chosen = 0;
+    QObject::connect(&q, &QMenu::aboutToShow, &q, [&] {
+        SendMessage(owner, WM_INITMENUPOPUP, WPARAM(h), 0);
+        fill(&q, h, owner, false);
+    });
+    QObject::connect(&q, &QMenu::hovered, &q, [&](QAction* a) {
+        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(WORD(a->data().toUInt()), 0), LPARAM(h));
+    });
+    QObject::connect(&q, &QMenu::triggered, &q, [&](QAction* a) {
+        if (!a->menu()) chosen = a->data().toUInt();
+    });
+    fill(&q, h, owner, false);
+    const QSize size = q.sizeHint();
+    QPoint at(x, y);
+    if (flags & TPM_RIGHTALIGN) at.rx() -= size.width();
+    else if (flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
+    if (flags & TPM_BOTTOMALIGN) at.ry() -= size.height();
+    else if (flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
+    runNativeLoop([&] { q.exec(at); });
+    SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    if (flags & TPM_RETURNCMD) return chosen;
+    if (chosen) PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(chosen), 0), 0);
+    return 1;
+}
+
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
+    if (!entries || count <= 0) return nullptr;
+    auto* t = new AcceleratorTable;
+    t->entries.assign(entries, entries + count);
+    liveTables().insert(t);
+    return t;
+}
+
+bool DestroyAcceleratorTable(HACCEL table) {
+    if (!table || !liveTables().erase(table)) return false;
+    delete table;
+    return true;
+}
+
+bool TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg) {
+    if (!msg || !table || !liveTables().count(table) || !IsWindow(hwnd)) return false;
+    const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    const bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!keyDown && !character) return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = (msg->lParam & KF_ALTDOWN_BIT) || GetKeyState(VK_MENU) < 0;
+    for (const ACCEL& a : table->entries) {
+        const bool virtualKey = a.fVirt & FVIRTKEY;
+        if (virtualKey != keyDown || a.key != msg->wParam) continue;
+        if (virtualKey && (bool(a.fVirt & FSHIFT) != shift || bool(a.fVirt & FCONTROL) != control ||
+                           bool(a.fVirt & FALT) != alt))
+            continue;
+        const UINT state = GetMenuState(GetMenu(hwnd), a.cmd, MF_BYCOMMAND);
+        if (state != kNoItem && (state & (MF_GRAYED | MF_DISABLED))) return true;
+        SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform

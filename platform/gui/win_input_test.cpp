@@ -1,0 +1,182 @@
+// Qt input and painting turned into messages for a window of a registered class: packed mouse
+// coordinates with key flags, double clicks, the signed wheel delta, mouse leave when asked for,
+// painting through BeginPaint, control colours from the parent, and the window's scroll bars.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "platform/gui/gdi_dc.h"
+#include "platform/gui/gdi_draw.h"
+#include "platform/gui/gdi_objects.h"
+#include "platform/gui/gdi_qt.h"
+#include "platform/gui/gui_test_support.h"
+#include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
+#include "platform/gui/win_paint.h"
+#include "platform/gui/win_scroll.h"
+
+namespace platform {
+namespace {
+
+struct Got {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Got> got;
+HBRUSH paintBrush = nullptr;
+HBRUSH editBrush = nullptr;
+
+LRESULT canvasProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSELEAVE:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        got.push_back({m, w, l});
+        return 0;
+    case WM_MOUSEMOVE: {
+        got.push_back({m, w, l});
+        TRACKMOUSEEVENT tme;
+        tme.dwFlags = TME_LEAVE;
+        tme.hwndTrack = h;
+        TrackMouseEvent(&tme);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        RECT r{10, 10, 60, 40};
+        FillRect(hdc, &r, paintBrush);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_CTLCOLOREDIT:
+        SetTextColor(reinterpret_cast<HDC>(w), RGB(200, 0, 0));
+        return LRESULT(editBrush);
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::application();
+        WNDCLASS wc;
+        wc.lpszClassName = "CANVAS";
+        wc.lpfnWndProc = canvasProc;
+        wc.style = CS_DBLCLKS;
+        RegisterClass(wc);
+        paintBrush = CreateSolidBrush(RGB(0, 0, 255));
+        editBrush = CreateSolidBrush(RGB(255, 255, 0));
+        hwnd = CreateWindowEx(0, "CANVAS", "Tela", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 0, 0, 300, 200, nullptr, 0);
+        ShowWindow(hwnd, SW_SHOW);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windowFromHandle(hwnd)->frame));
+        got.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(hwnd);
+        DeleteObject(paintBrush);
+        DeleteObject(editBrush);
+    }
+    QWidget* client() { return windowFromHandle(hwnd)->client; }
+    HWND hwnd = nullptr;
+};
+
+TEST_F(InputTest, MouseMessagesCarryPackedClientCoordinatesAndKeyFlags) {
+    QTest::mousePress(client(), Qt::LeftButton, Qt::ShiftModifier, QPoint(12, 34));
+    QTest::mouseRelease(client(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+    QTest::mouseDClick(client(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 6));
+    QTest::mouseClick(client(), Qt::RightButton, Qt::NoModifier, QPoint(7, 8));
+    std::vector<UINT> kinds;
+    for (const Got& g : got) kinds.push_back(g.msg);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[0].msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(got[0].lParam, MAKELPARAM(12, 34));
+    EXPECT_EQ(got[0].wParam, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(got[1].msg, WM_LBUTTONUP);
+    EXPECT_EQ(got[1].wParam, 0u);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), WM_LBUTTONDBLCLK), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), WM_RBUTTONDOWN), kinds.end());
+}
+
+TEST_F(InputTest, ThePositionLeftOfTheWindowArrivesAsALargeUnsignedNumber) {
+    QTest::mousePress(client(), Qt::LeftButton, Qt::NoModifier, QPoint(-3, 2));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(LOWORD(std::uintptr_t(got[0].lParam)), 65533);
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), -3);
+}
+
+TEST_F(InputTest, TheWheelDeltaIsSignedAndMouseLeaveComesOnlyWhenTracked) {
+    for (int delta : {120, -120}) {
+        QWheelEvent e(QPointF(10, 10), client()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(client(), &e);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().msg, WM_MOUSEWHEEL);
+        EXPECT_EQ(short(HIWORD(got.back().wParam)), delta);
+    }
+    QEvent leave(QEvent::Leave);
+    got.clear();
+    QApplication::sendEvent(client(), &leave);
+    EXPECT_TRUE(got.empty());  // nobody asked
+    QTest::mouseMove(client(), QPoint(20, 20));
+    QApplication::sendEvent(client(), &leave);
+    QApplication::sendEvent(client(), &leave);
+    const auto leaves = std::count_if(got.begin(), got.end(), [](const Got& g) { return g.msg == WM_MOUSELEAVE; });
+    EXPECT_EQ(leaves, 1);  // one report per request
+}
+
+TEST_F(InputTest, WmPaintDrawsThroughBeginPaintOntoTheWindow) {
+    const QImage shot = client()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(30, 20), QColor(0, 0, 255));
+    EXPECT_NE(shot.pixelColor(100, 100), QColor(0, 0, 255));
+}
+
+TEST_F(InputTest, AnEditTakesItsColoursFromTheParentsAnswer) {
+    HWND edit = CreateWindowEx(0, "EDIT", "Rosso", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 100, 120, 24, hwnd, 5);
+    QWidget* widget = windowFromHandle(edit)->client;
+    (void)widget->grab();
+    EXPECT_EQ(widget->palette().color(QPalette::Text), QColor(200, 0, 0));
+    EXPECT_EQ(widget->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+TEST_F(InputTest, TheWindowScrollBarAsksTheWindowAndMovesOnlyWhenTheWindowSetsIt) {
+    SetScrollRange(hwnd, SB_VERT, 0, 50, false);
+    SetScrollPos(hwnd, SB_VERT, 10, true);
+    QScrollBar* bar = windowFromHandle(hwnd)->scrollBars[SB_VERT];
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].msg, WM_VSCROLL);
+    EXPECT_EQ(LOWORD(got[0].wParam), SB_LINEDOWN);
+    EXPECT_EQ(got[0].lParam, 0);
+    EXPECT_EQ(LOWORD(got[1].wParam), SB_PAGEUP);
+    EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 10);
+    SCROLLINFO si;
+    si.fMask = SIF_PAGE;
+    si.nPage = 11;
+    SetScrollInfo(hwnd, SB_VERT, &si, true);
+    SetScrollPos(hwnd, SB_VERT, 45, true);
+    EXPECT_EQ(GetScrollPos(hwnd, SB_VERT), 40);  // the last page starts at 50 - 11 + 1
+}
+
+TEST_F(InputTest, AScrollBarControlAsksItsParentWithItsOwnHandle) {
+    HWND bar = CreateWindowEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, 0, 100, 16, hwnd, 9);
+    SetScrollRange(bar, SB_CTL, 0, 10, false);
+    static_cast<QScrollBar*>(windowFromHandle(bar)->client.data())->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg, WM_HSCROLL);
+    EXPECT_EQ(LOWORD(got[0].wParam), SB_BOTTOM);
+    EXPECT_EQ(got[0].lParam, LPARAM(bar));
+    EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace platform
