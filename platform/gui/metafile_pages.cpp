@@ -5,6 +5,7 @@
 //   24      ...   the recorded drawing, in QPicture's own serialisation
 #include "platform/gui/metafile_pages.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QtEndian>
 #include <cstring>
@@ -15,7 +16,6 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'L', 'B', 'P', 'A', 'G', 'E', '1'};
-constexpr int kBoundsOffset = 8;
 constexpr int kDrawingOffset = 24;
 
 void putInt(QByteArray& out, qint32 v)
@@ -24,8 +24,6 @@ void putInt(QByteArray& out, qint32 v)
     qToLittleEndian(v, b);
     out.append(b, 4);
 }
-
-qint32 getInt(const QByteArray& in, int at) { return qFromLittleEndian<qint32>(in.constData() + at); }
 
 }  // namespace
 
@@ -75,11 +73,15 @@ HENHMETAFILE GetEnhMetaFileA(const char* file)
     QFile in(localPath(file));
     if (!in.open(QIODevice::ReadOnly)) return nullptr;
     const QByteArray bytes = in.readAll();
-    if (bytes.size() < kDrawingOffset || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0) return nullptr;
+    if (bytes.size() < kDrawingOffset) return nullptr;
+    QDataStream header(bytes);
+    header.setByteOrder(QDataStream::LittleEndian);
+    char magic[sizeof kMagic];
+    qint32 left = 0, top = 0, right = 0, bottom = 0;
+    header.readRawData(magic, sizeof magic);
+    header >> left >> top >> right >> bottom;
+    if (std::memcmp(magic, kMagic, sizeof kMagic) != 0 || right < left || bottom < top) return nullptr;
     auto page = std::make_unique<MetaFile>();
-    const qint32 left = getInt(bytes, kBoundsOffset), top = getInt(bytes, kBoundsOffset + 4);
-    const qint32 right = getInt(bytes, kBoundsOffset + 8), bottom = getInt(bytes, kBoundsOffset + 12);
-    if (right < left || bottom < top) return nullptr;
     page->bounds = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     page->picture.setData(bytes.constData() + kDrawingOffset, uint(bytes.size() - kDrawingOffset));
     if (page->picture.isNull()) return nullptr;
