@@ -4,8 +4,9 @@
 function(palombra_compile_options target)
   target_compile_options(${target} PRIVATE -fexec-charset=CP1252 -Wall -Wextra -Werror)
   if(PALOMBRA_SANITIZE)
+    # GCC 12 reports false "maybe uninitialized" warnings inside std::variant under ASan.
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                             -fno-sanitize-recover=undefined)
+                                             -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -74,6 +74,7 @@ std::unique_ptr<File> File::open(const std::string& path, Access access, Share s
     }
     int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (disposition == Disposition::OpenOrCreate) flags |= O_CREAT;
+    if (disposition == Disposition::CreateNew) flags |= O_CREAT | O_EXCL;
     // Truncation waits until the share mode is granted, so a refused open never destroys data.
     if (disposition == Disposition::CreateAlways) flags |= O_CREAT;
     int fd = ::open(path.c_str(), flags, 0666);

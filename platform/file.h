@@ -19,6 +19,7 @@ enum class Disposition {
     OpenExisting,  // fail with 2 when missing
     CreateAlways,  // create, truncating an existing file
     OpenOrCreate,  // open, creating when missing
+    CreateNew,     // create, failing with 80 when the file exists (unique temporary files)
 };
 enum class LockKind { Shared, Exclusive };
 

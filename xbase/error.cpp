@@ -19,6 +19,10 @@ const char* genericDescription(int genCode)
     case gen::kArgument: return "Argument error";
     case gen::kBound: return "Bound error";
     case gen::kZeroDiv: return "Zero divisor";
+    case gen::kSyntax: return "Syntax error";
+    case gen::kComplexity: return "Operation too complex";
+    case gen::kNoFunc: return "Undefined function";
+    case gen::kNoVar: return "Variable does not exist";
     case gen::kNoAlias: return "Alias does not exist";
     case gen::kAliasChars: return "Illegal characters in alias";
     case gen::kDupAlias: return "Alias already in use";

@@ -15,6 +15,10 @@ namespace gen {
 inline constexpr int kArgument = 1;
 inline constexpr int kBound = 2;
 inline constexpr int kZeroDiv = 5;
+inline constexpr int kSyntax = 7;
+inline constexpr int kComplexity = 8;
+inline constexpr int kNoFunc = 12;
+inline constexpr int kNoVar = 14;
 inline constexpr int kNoAlias = 15;
 inline constexpr int kAliasChars = 17;
 inline constexpr int kDupAlias = 18;

@@ -22,6 +22,12 @@ Array& Value::mutableArray()
     return *std::get<5>(v_);
 }
 
+std::string& Value::mutableText()
+{
+    if (!isText()) v_.emplace<1>();
+    return std::get<1>(v_);
+}
+
 const std::shared_ptr<Callable>& Value::asCallable() const { return isCallable() ? std::get<6>(v_) : kNoCallable; }
 
 char Value::typeLetter() const

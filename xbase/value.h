@@ -71,6 +71,8 @@ public:
     bool asLogical() const { return isLogical() && std::get<4>(v_); }
     const Array& asArray() const;
     Array& mutableArray();
+    // The text to change in place (a value of another kind becomes the empty text first).
+    std::string& mutableText();
     const std::shared_ptr<Callable>& asCallable() const;
 
     // The one-letter type of VALTYPE(): "U", "C", "N", "D", "L", "A", "B".

@@ -82,10 +82,19 @@ DeviceContext::~DeviceContext()
     if (kind == Kind::Painter && painter) painter->restore();
     if (printer && inDocument && ownPainter) printer->abort();  // a document never ended is abandoned
     ownPainter.reset();  // before the device it paints on goes
+    // Everything the context holds, in its saved states too, is free to be deleted afterwards.
+    for (DcAttributes& state : saved) {
+        exchange(state.pen, static_cast<Pen*>(nullptr));
+        exchange(state.brush, static_cast<Brush*>(nullptr));
+        exchange(state.font, static_cast<Font*>(nullptr));
+    }
     exchange(a.pen, static_cast<Pen*>(nullptr));
     exchange(a.brush, static_cast<Brush*>(nullptr));
     exchange(a.font, static_cast<Font*>(nullptr));
-    if (bitmap) bitmap->selectedIn = nullptr;
+    if (bitmap) {
+        bitmap->selectedIn = nullptr;
+        --bitmap->selections;
+    }
 }
 
 DeviceContext* DeviceContext::live(const void* handle)
@@ -204,6 +213,7 @@ HDC CreateCompatibleDC(HDC)
 {
     auto* dc = new DeviceContext(DeviceContext::Kind::Memory);
     dc->bitmap = defaultBitmap();
+    ++dc->bitmap->selections;
     return dc;
 }
 

@@ -162,7 +162,7 @@ inline constexpr BYTE AC_SRC_ALPHA = 1;
 inline constexpr DWORD GRADIENT_FILL_RECT_H = 0;
 inline constexpr DWORD GRADIENT_FILL_RECT_V = 1;
 
-// LoadImage
+// LoadImage and the static control's picture messages
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;
 inline constexpr UINT IMAGE_CURSOR = 2;

@@ -1,15 +1,18 @@
-// A custom-painted window drawn through device contexts in its paint event: gradients, text in
+// A custom-painted window (a window of a registered class, painting on WM_PAINT) drawn through
+// the device context BeginPaint hands it: gradients, text in
 // several fonts and alignments, a picture drawn with a transparent colour and greyed, a raised
 // box frame, an opaque label and an alpha blend. The window is grabbed offscreen into
 // artefacts/gdi/gallery.png under the build folder, and its pixels are checked here.
 #include <gtest/gtest.h>
 
-#include <QPaintEvent>
-#include <QPainter>
 #include <QWidget>
 #include <cstring>
 
 #include "platform/gui/gdi_test_support.h"
+#include "platform/gui/win_constants.h"
+#include "platform/gui/win_object.h"
+#include "platform/gui/win_paint.h"
+#include "platform/gui/win_window.h"
 
 namespace platform {
 namespace {
@@ -82,9 +85,6 @@ void raisedFrame(HDC dc, const RECT& r)
 
 void paintGallery(HDC dc)
 {
-    RECT all{0, 0, kWidth, kHeight};
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1)));
-
     TRIVERTEX banner[] = {vertex(kBanner.left, kBanner.top, kGradientTop), vertex(kBanner.right, kBanner.bottom, kGradientBottom)};
     GRADIENT_RECT one{0, 1};
     GradientFill(dc, banner, 2, &one, 1, GRADIENT_FILL_RECT_V);
@@ -125,16 +125,17 @@ void paintGallery(HDC dc)
     DeleteObject(mono);
 }
 
-class GalleryWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        HDC dc = createPainterDC(&painter);
-        paintGallery(dc);
-        DeleteDC(dc);
-    }
-};
+// The gallery's window procedure: it paints on WM_PAINT and leaves the rest to the default one,
+// which erases the background with the class brush.
+LRESULT galleryProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    paintGallery(dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
 
 QRect rectOf(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 QColor colourOf(COLORREF c) { return qtColor(c); }
@@ -144,9 +145,17 @@ protected:
     static void SetUpTestSuite()
     {
         testing::ensureApplication();
-        GalleryWindow window;
-        window.resize(kWidth, kHeight);
-        shot = new QImage(window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        WNDCLASS wc;
+        wc.lpfnWndProc = galleryProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(std::uintptr_t(COLOR_BTNFACE + 1));
+        wc.lpszClassName = "GDIGALLERY";
+        RegisterClass(wc);
+        HWND hwnd = CreateWindowEx(0, "GDIGALLERY", "Galleria", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, 0);
+        ASSERT_NE(hwnd, nullptr);
+        Window* window = windowFromHandle(hwnd);
+        ASSERT_NE(window, nullptr);
+        shot = new QImage(window->client->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        DestroyWindow(hwnd);
         shot->save(QString::fromStdString(testing::artefactDir() + "/gallery.png"));
     }
     static void TearDownTestSuite() { delete shot; }

@@ -1,4 +1,4 @@
-// What the drawing tests share: a Qt application on the offscreen platform, a memory context
+// What the drawing tests share: the tests' Qt application (offscreen), a memory context
 // over a fresh bitmap, and the area of an image that differs from its background.
 #pragma once
 
@@ -9,17 +9,14 @@
 
 #include "platform/gui/gdi.h"
 #include "platform/gui/gdi_qt.h"
+#include "platform/gui/gui_test_support.h"
 
 namespace platform::testing {
 
 inline void ensureApplication()
 {
-    if (QCoreApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "palombra-gui-tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    application();
 }
 
 // A memory context with a bitmap of the given size filled with `background`.

@@ -265,8 +265,10 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, UINT format)
         QPainter* p = dc->drawingPainter();
         if (p && line.underlined >= 0) {
             const double x = left + m.horizontalAdvance(line.text.left(line.underlined));
-            const double thickness = std::max(1.0, m.lineWidth());
-            p->fillRect(QRectF(x, cell.top() + dc->a.font->ascent + m.underlinePos() - thickness / 2,
+            // Whole rows below the baseline, so that a small font still shows the mark.
+            const double thickness = std::max(1.0, std::round(m.lineWidth()));
+            const double below = std::max(1.0, std::round(m.underlinePos()));
+            p->fillRect(QRectF(x, cell.top() + dc->a.font->ascent + below,
                                m.horizontalAdvance(line.text[line.underlined]), thickness),
                         qtColor(dc->a.textColor));
         }

@@ -1,0 +1,61 @@
+// Free functions over files and folders with the names the application calls them by: names and
+// paths, copy and move (the window dispatches its pending messages while they run), folders,
+// attribute bits (mapped onto POSIX as platform/folders.h tells), reading text lines, free space.
+// Paths may use "\" or "/"; results use "/".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/folders.h"
+
+namespace lib {
+
+// Names and paths.
+std::string FULLNAME(const std::string& path);
+// The folder of the absolute path without trailing separator; the root stays "/".
+std::string FULLPATH(const std::string& path);
+std::string CFILEEXT(const std::string& name);
+std::string CFILENOEXT(const std::string& name);
+// The current folder with a trailing separator ("/" at the root).
+std::string CURPATH();
+bool LFNFNAME(const std::string& name);
+// The character 127, the date as yyyymmdd and the hundredths of a second since midnight; waits
+// until the hundredths have moved on, so two calls in this process never give the same name.
+std::string GETNEWFNAME();
+// The names (without folder) of the files matching any mask, mask by mask; a mask may name a
+// folder and uses "*" and "?", letters compared without regard to case. Hidden and read-only
+// files are included, folders are not.
+std::vector<std::string> WILDEXP(const std::vector<std::string>& masks);
+std::string GETMODULEFILENAME();
+
+// Files and folders.
+bool COPYFILE(const std::string& source, const std::string& target);
+bool MOVEFILE(const std::string& source, const std::string& target);
+bool CREATEDIR(const std::string& folder);
+bool REMOVEDIR(const std::string& folder);
+bool SETCURDIR(const std::string& folder);
+std::uint32_t GETFILEATTRIBUTES(const std::string& file);
+bool SETFILEATTRIBUTES(const std::string& file, std::uint32_t attributes);
+void CLEARREADONLY(const std::string& file);
+void CLEARHIDDEN(const std::string& file);
+void SETHIDDEN(const std::string& file);
+bool SETFILEDATETIME(const std::string& source, const std::string& target);
+// Deletes the files of a folder (not its subfolders) up to the first that cannot be deleted.
+void DELDIR(const std::string& folder);
+bool DELETEDIR(const std::string& folder, bool removeFolder = true);
+bool COPYDIR(const std::string& source, const std::string& target, bool createTarget = true);
+// Reads the line that starts at position and moves position past it and its line end (CR LF,
+// CR or LF); nothing at end of file. A line longer than maxLength comes in pieces.
+std::optional<std::string> FREADLINE(platform::File& file, std::int64_t& position, std::size_t maxLength = 128);
+std::int64_t DISKFREESPACE(const std::string& path);
+
+// Timing and system.
+void SLEEP(int milliseconds);
+// Records the error mode and returns the previous one; POSIX shows no critical-error boxes.
+int SETERRORMODE(int mode);
+
+}  // namespace lib

@@ -1,0 +1,18 @@
+// Errors that mean "another copy of the program holds it": an open refused with the sharing
+// code 32 and a refused append lock. The error handler answers them with default after raising
+// the network-error flag (NETERR), so that DBOPEN and DBAPP wait and try again instead of
+// stopping at an error message.
+#pragma once
+
+#include "xbase/error.h"
+
+namespace lib {
+
+bool isNetworkBusy(const xbase::Error& e);
+
+// The error handler of jobs without windows (the command-line tool): a network-busy error sets
+// NETERR and answers default; every other error is told through the user prompt ("Errore: ...")
+// and breaks to the job's protected block.
+xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e);
+
+}  // namespace lib

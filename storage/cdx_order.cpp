@@ -1,0 +1,709 @@
+// B-tree search, navigation and key maintenance of one order.
+#include "storage/cdx_order.h"
+
+#include <algorithm>
+#include <array>
+
+#include "storage/cdx_file.h"
+#include "storage/cdx_integrity.h"
+#include "storage/cdx_key.h"
+
+namespace storage::cdx {
+
+namespace {
+
+[[noreturn]] void corrupt(const char* message) { integrityStop(fail::kCorrupt, message); }
+
+bool sameEntry(const Entry& e, std::string_view key, std::uint32_t rec) { return e.rec == rec && e.key == key; }
+
+}  // namespace
+
+Order::Order(IndexFile& file, OrderProperties props, std::uint32_t headerOffset, std::uint32_t rootOffset)
+    : file_(file), props_(std::move(props)), headerOffset_(headerOffset), root_(rootOffset)
+{
+    shape_.length = props_.keyLength;
+    shape_.pad = padByte(props_.keyType);
+}
+
+// ---- page cache ----
+
+Page* Order::load(std::uint32_t offset)
+{
+    auto it = cache_.find(offset);
+    if (it == cache_.end()) {
+        std::array<std::uint8_t, kPageSize> buf;
+        file_.readPage(offset, buf.data());
+        auto page = std::make_unique<Page>();
+        decodePage(buf.data(), offset, shape_, *page);
+        it = cache_.emplace(offset, std::move(page)).first;
+    }
+    it->second->lastUse = ++tick_;
+    return it->second.get();
+}
+
+Page* Order::newPage(bool leafPage)
+{
+    auto page = std::make_unique<Page>();
+    page->offset = file_.takePage();
+    page->attributes = leafPage ? page::kLeaf : 0;
+    page->format = LeafFormat::forKeyLength(shape_.length);
+    page->changed = true;
+    page->lastUse = ++tick_;
+    Page* p = page.get();
+    cache_[p->offset] = std::move(page);
+    return p;
+}
+
+void Order::forget(Page* p)
+{
+    file_.releasePage(p->offset);
+    cache_.erase(p->offset);
+}
+
+void Order::dropCache()
+{
+    cache_.clear();
+    path_.clear();
+    count_ = -1;
+    position_ = -1;
+}
+
+void Order::writeChanged()
+{
+    std::array<std::uint8_t, kPageSize> buf;
+    for (auto& [offset, page] : cache_) {
+        if (!page->changed) continue;
+        encodePage(*page, shape_, buf.data());
+        file_.writePage(offset, buf.data());
+        page->changed = false;
+    }
+}
+
+void Order::trimCache(std::size_t keep)
+{
+    if (cache_.size() <= keep) return;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> uses;
+    for (auto& [offset, page] : cache_)
+        if (!page->changed) uses.emplace_back(page->lastUse, offset);
+    std::sort(uses.begin(), uses.end(), std::greater<>());
+    for (std::size_t i = keep; i < uses.size(); ++i) cache_.erase(uses[i].second);
+    path_.clear();
+}
+
+void Order::loadRoot()
+{
+    ReadLock lock(file_);
+    load(root_);
+}
+
+std::vector<std::uint32_t> Order::allPages()
+{
+    ReadLock lock(file_);
+    std::vector<std::uint32_t> out;
+    std::vector<std::pair<std::uint32_t, int>> todo{{root_, 0}};
+    while (!todo.empty()) {
+        auto [offset, depth] = todo.back();
+        todo.pop_back();
+        if (depth > kMaxLevels) corrupt("qx_cdxPageGetChild: index corrupted.");
+        out.push_back(offset);
+        const Page* p = load(offset);
+        if (!p->leaf())
+            for (const Entry& e : p->entries) todo.emplace_back(e.child, depth + 1);
+    }
+    return out;
+}
+
+// ---- search ----
+
+int Order::searchPage(const Page& p, const SearchKey& sk)
+{
+    auto less = [&](const Entry& e) {
+        int c = compareKeys(e.key, sk.key, sk.partial);
+        return c < 0 || (c == 0 && (sk.last || e.rec < sk.rec));
+    };
+    int lo = 0, hi = static_cast<int>(p.entries.size());
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (less(p.entries[static_cast<std::size_t>(mid)]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+Order::Pos Order::descend(const SearchKey& sk)
+{
+    path_.clear();
+    Page* p = load(root_);
+    for (;;) {
+        int i = searchPage(*p, sk);
+        if (p->leaf()) {
+            path_.push_back({p, i});
+            return {p, i};
+        }
+        if (p->entries.empty() || path_.size() >= static_cast<std::size_t>(kMaxLevels))
+            corrupt("qx_cdxPageGetChild: index corrupted.");
+        i = std::min(i, static_cast<int>(p->entries.size()) - 1);
+        path_.push_back({p, i});
+        const Entry& e = p->entries[static_cast<std::size_t>(i)];
+        Page* child = load(e.child);
+        if (child->root() || child->entries.empty() || !sameEntry(child->last(), e.key, e.rec))
+            corrupt("qx_cdxPageSeekKey: wrong parent key.");
+        p = child;
+    }
+}
+
+bool Order::valid(Pos& p)
+{
+    std::size_t guard = 0;
+    while (p.index >= static_cast<int>(p.leaf->entries.size())) {
+        if (p.leaf->right == kNone) return false;
+        if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+        p.leaf = load(p.leaf->right);
+        if (!p.leaf->leaf()) corrupt("qx_cdxPageGetChild: index corrupted.");
+        p.index = 0;
+    }
+    return true;
+}
+
+bool Order::physNext(Pos& p)
+{
+    ++p.index;
+    return valid(p);
+}
+
+bool Order::physPrev(Pos& p)
+{
+    std::size_t guard = 0;
+    while (p.index == 0) {
+        if (p.leaf->left == kNone) return false;
+        if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+        p.leaf = load(p.leaf->left);
+        if (!p.leaf->leaf()) corrupt("qx_cdxPageGetChild: index corrupted.");
+        p.index = static_cast<int>(p.leaf->entries.size());
+    }
+    --p.index;
+    return true;
+}
+
+bool Order::logicalStep(Pos& p, bool forward)
+{
+    bool ok = forward != props_.descending ? physNext(p) : physPrev(p);
+    return ok && inScope(p.leaf->entries[static_cast<std::size_t>(p.index)].key);
+}
+
+bool Order::inScope(std::string_view key) const
+{
+    const auto& low = props_.descending ? bottomScope_ : topScope_;
+    const auto& high = props_.descending ? topScope_ : bottomScope_;
+    return (!low || compareKeys(key, *low, true) >= 0) && (!high || compareKeys(key, *high, true) <= 0);
+}
+
+void Order::setScope(bool top, std::optional<std::string> value)
+{
+    (top ? topScope_ : bottomScope_) = std::move(value);
+    count_ = -1;
+    position_ = -1;
+}
+
+// The first (or last) key of the scope in the order's direction.
+std::optional<Order::Pos> Order::scopeEdge(bool logicalFirst)
+{
+    bool physFirst = logicalFirst != props_.descending;
+    const auto& bound = physFirst == !props_.descending ? topScope_ : bottomScope_;
+    Pos p;
+    if (physFirst) {
+        p = descend({bound ? std::string_view(*bound) : std::string_view(), 0, false, true});
+        if (!valid(p)) return std::nullopt;
+    } else {
+        p = descend({bound ? std::string_view(*bound) : std::string_view(), 0, true, true});
+        if (!physPrev(p)) return std::nullopt;
+    }
+    if (!inScope(p.leaf->entries[static_cast<std::size_t>(p.index)].key)) return std::nullopt;
+    return p;
+}
+
+void Order::setCurrent(const Pos& p)
+{
+    const Entry& e = p.leaf->entries[static_cast<std::size_t>(p.index)];
+    cur_.key = e.key;
+    cur_.rec = e.rec;
+    eof_ = bof_ = false;
+    hint_ = p;
+    hintOffset_ = p.leaf->offset;
+}
+
+void Order::setNone()
+{
+    cur_.key.clear();
+    cur_.rec = 0;
+    eof_ = true;
+    hintOffset_ = 0;
+}
+
+// The position of the current key in the tree (exact), or of the first key after it.
+std::optional<Order::Pos> Order::locateCurrent(bool& exact)
+{
+    auto it = hintOffset_ ? cache_.find(hintOffset_) : cache_.end();
+    if (it != cache_.end() && it->second.get() == hint_.leaf && hint_.index < static_cast<int>(hint_.leaf->entries.size()) &&
+        sameEntry(hint_.leaf->entries[static_cast<std::size_t>(hint_.index)], cur_.key, cur_.rec)) {
+        exact = true;
+        return hint_;
+    }
+    Pos p = descend({cur_.key, cur_.rec, false, false});
+    Pos probe = p;
+    if (!valid(probe)) {
+        exact = false;
+        return p;
+    }
+    exact = sameEntry(probe.leaf->entries[static_cast<std::size_t>(probe.index)], cur_.key, cur_.rec);
+    return probe;
+}
+
+void Order::setCurrentKey(const std::string& key, std::uint32_t rec)
+{
+    if (rec == 0) {
+        setNone();
+        return;
+    }
+    cur_.key = key;
+    cur_.rec = rec;
+    eof_ = bof_ = false;
+}
+
+bool Order::goTop() { return goEdge(true); }
+
+bool Order::goBottom() { return goEdge(false); }
+
+bool Order::goEdge(bool top)
+{
+    ReadLock lock(file_);
+    auto p = scopeEdge(top);
+    if (!p) {
+        setNone();
+        bof_ = true;
+        return false;
+    }
+    setCurrent(*p);
+    bof_ = top;
+    return true;
+}
+
+bool Order::walkSteps(Pos p, long steps, bool forward)
+{
+    for (long i = 0; i < steps; ++i) {
+        if (!logicalStep(p, forward)) {
+            if (forward) {
+                setNone();
+                return false;
+            }
+            auto first = scopeEdge(true);
+            if (first)
+                setCurrent(*first);
+            else
+                setNone();
+            bof_ = true;
+            return false;
+        }
+    }
+    setCurrent(p);
+    return true;
+}
+
+bool Order::skip(long n)
+{
+    ReadLock lock(file_);
+    bool forward = n > 0;
+    long steps = forward ? n : -n;
+    if (cur_.rec == 0) {
+        if (forward) return false;
+        auto last = scopeEdge(false);
+        if (!last) {
+            setNone();
+            bof_ = true;
+            return false;
+        }
+        return walkSteps(*last, steps - 1, false);
+    }
+    bool exact = false;
+    Pos p = *locateCurrent(exact);
+    bool physForward = forward != props_.descending;
+    if (!exact && physForward) {
+        // Not in the order: the first key after the record's key is the first step.
+        if (!valid(p) || !inScope(p.leaf->entries[static_cast<std::size_t>(p.index)].key)) {
+            if (forward) {
+                setNone();
+                return false;
+            }
+            return walkSteps(p, 1, false);  // leaves at the beginning of the scope
+        }
+        --steps;
+    }
+    return walkSteps(p, steps, forward);
+}
+
+bool Order::goToKey(const std::string& key, std::uint32_t rec)
+{
+    ReadLock lock(file_);
+    Pos p = descend({key, rec, false, false});
+    if (!valid(p)) {
+        setNone();
+        return false;
+    }
+    setCurrent(p);
+    return cur_.key == key && cur_.rec == rec;
+}
+
+bool Order::seek(std::string_view search, bool findLast)
+{
+    ReadLock lock(file_);
+    bool partial = search.size() < static_cast<std::size_t>(shape_.length);
+    // In a descending order the first key met is the physically last of the equal ones.
+    bool physLast = findLast != props_.descending;
+    Pos p = descend({search, 0, physLast, partial});
+    auto keyAt = [&](const Pos& q) -> const std::string& { return q.leaf->entries[static_cast<std::size_t>(q.index)].key; };
+    bool found = false;
+    bool landed;
+    if (physLast) {
+        // p is past the equal keys: the one before it is the match, or the soft-seek target in a
+        // descending order.
+        Pos before = p;
+        bool hasBefore = physPrev(before);
+        if (hasBefore && compareKeys(keyAt(before), search, partial) == 0) {
+            found = true;
+            p = before;
+            landed = true;
+        } else if (props_.descending) {
+            p = before;
+            landed = hasBefore;
+        } else {
+            landed = valid(p);
+        }
+    } else {
+        landed = valid(p);
+        if (landed && compareKeys(keyAt(p), search, partial) == 0) {
+            found = true;
+        } else if (props_.descending) {
+            landed = physPrev(p);
+        }
+    }
+    if (!landed || !inScope(keyAt(p))) {
+        setNone();
+        return false;
+    }
+    setCurrent(p);
+    return found;
+}
+
+long Order::physicalIndex(const Pos& p)
+{
+    long n = p.index;
+    std::size_t guard = 0;
+    for (std::uint32_t left = p.leaf->left; left != kNone;) {
+        if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+        Page* l = load(left);
+        n += static_cast<long>(l->entries.size());
+        left = l->left;
+    }
+    return n;
+}
+
+long Order::keyCount()
+{
+    ReadLock lock(file_);  // in shared use this drops the cached count when another copy wrote
+    if (count_ >= 0) return count_;
+    long n = 0;
+    if (topScope_ || bottomScope_) {
+        auto p = scopeEdge(true);
+        if (p) {
+            n = 1;
+            while (logicalStep(*p, true)) ++n;
+        }
+    } else {
+        Pos p = descend({std::string_view(), 0, false, true});
+        std::size_t guard = 0;
+        for (Page* leafPage = p.leaf;;) {
+            n += static_cast<long>(leafPage->entries.size());
+            if (leafPage->right == kNone) break;
+            if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+            leafPage = load(leafPage->right);
+        }
+    }
+    count_ = n;
+    return n;
+}
+
+long Order::keyNo()
+{
+    if (cur_.rec == 0) return 0;
+    ReadLock lock(file_);
+    if (position_ >= 0 && positionOf_.rec == cur_.rec && positionOf_.key == cur_.key) return position_;
+    bool exact = false;
+    Pos p = *locateCurrent(exact);
+    long n = 0;
+    if (exact && inScope(cur_.key)) {
+        if (topScope_ || bottomScope_) {
+            n = 1;
+            while (logicalStep(p, false)) ++n;
+        } else {
+            n = physicalIndex(p) + 1;
+            if (props_.descending) n = keyCount() - n + 1;
+        }
+    }
+    position_ = n;
+    positionOf_ = cur_;
+    return n;
+}
+
+bool Order::goToKeyNo(long n)
+{
+    ReadLock lock(file_);
+    auto p = n > 0 ? scopeEdge(true) : std::nullopt;
+    if (!p || !walkSteps(*p, n - 1, true)) {
+        setNone();
+        return false;
+    }
+    position_ = n;
+    positionOf_ = cur_;
+    return true;
+}
+
+// ---- maintenance ----
+
+void Order::changed()
+{
+    count_ = -1;
+    position_ = -1;
+    hintOffset_ = 0;
+}
+
+bool Order::addKey(const std::string& key, std::uint32_t rec)
+{
+    WriteLock lock(file_);
+    Pos p = props_.unique ? descend({key, 0, false, false}) : descend({key, rec, false, false});
+    Pos probe = p;
+    if (valid(probe)) {
+        const Entry& e = probe.leaf->entries[static_cast<std::size_t>(probe.index)];
+        if (props_.unique ? e.key == key : sameEntry(e, key, rec)) return false;
+    }
+    Page* leafPage = p.leaf;
+    leafPage->entries.insert(leafPage->entries.begin() + p.index, Entry{key, rec, 0});
+    leafPage->format.widenFor(rec);
+    leafPage->changed = true;
+    inserting_ = true;
+    balanceUp(path_.size() - 1);
+    inserting_ = false;
+    changed();
+    cur_ = {key, rec};
+    eof_ = bof_ = false;
+    return true;
+}
+
+bool Order::deleteKey(const std::string& key, std::uint32_t rec)
+{
+    WriteLock lock(file_);
+    Pos p = descend({key, rec, false, false});
+    if (p.index >= static_cast<int>(p.leaf->entries.size()) ||
+        !sameEntry(p.leaf->entries[static_cast<std::size_t>(p.index)], key, rec))
+        return false;
+    p.leaf->entries.erase(p.leaf->entries.begin() + p.index);
+    p.leaf->changed = true;
+    balanceUp(path_.size() - 1);
+    changed();
+    return true;
+}
+
+void Order::balanceUp(std::size_t level)
+{
+    for (;; --level) {
+        Page* p = path_[level].page;
+        if (level == 0) {
+            balanceRoot(p);
+            return;
+        }
+        Page* parent = path_[level - 1].page;
+        int index = path_[level - 1].index;
+        bool parentChanged = p->leaf() ? balanceLeaves(parent, index) : balanceInterior(parent, index);
+        if (!parentChanged) return;
+    }
+}
+
+void Order::balanceRoot(Page* root)
+{
+    bool overflow = root->leaf() ? leafFreeSpace(*root, shape_) < 0
+                                 : static_cast<int>(root->entries.size()) > interiorCapacity(shape_.length);
+    if (overflow) {
+        // The root keeps its offset: its content moves to a new page below it.
+        Page* child = newPage(root->leaf());
+        child->entries = std::move(root->entries);
+        child->format = root->format;
+        root->entries.assign(1, Entry{child->last().key, child->last().rec, child->offset});
+        root->attributes = page::kRoot;
+        root->changed = true;
+        if (child->leaf())
+            balanceLeaves(root, 0);
+        else
+            balanceInterior(root, 0);
+    } else if (!root->leaf() && root->entries.empty()) {
+        root->attributes = page::kRoot | page::kLeaf;
+        root->format = LeafFormat::forKeyLength(shape_.length);
+        root->changed = true;
+    }
+}
+
+void Order::linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to)
+{
+    if (offset == kNone) return;
+    Page* p = load(offset);
+    std::uint32_t& link = setRight ? p->right : p->left;
+    if (link != to) {
+        link = to;
+        p->changed = true;
+    }
+}
+
+// Reuses the group's pages in order for count pages, allocating or releasing the difference,
+// and links the result into the neighbour chain of its level.
+std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t count, bool leafPages)
+{
+    std::uint32_t outerLeft = group.front()->left, outerRight = group.back()->right;
+    std::vector<Page*> pages;
+    for (std::size_t i = 0; i < count; ++i) pages.push_back(i < group.size() ? group[i] : newPage(leafPages));
+    for (std::size_t i = count; i < group.size(); ++i) forget(group[i]);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->left = i ? pages[i - 1]->offset : outerLeft;
+        pages[i]->right = i + 1 < pages.size() ? pages[i + 1]->offset : outerRight;
+        pages[i]->changed = true;
+    }
+    std::uint32_t first = pages.empty() ? outerRight : pages.front()->offset;
+    std::uint32_t last = pages.empty() ? outerLeft : pages.back()->offset;
+    linkNeighbour(outerLeft, true, first);
+    linkNeighbour(outerRight, false, last);
+    return pages;
+}
+
+bool Order::setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids)
+{
+    std::vector<Entry> entries;
+    for (Page* k : kids) entries.push_back(Entry{k->last().key, k->last().rec, k->offset});
+    auto begin = parent->entries.begin() + first, end = parent->entries.begin() + last + 1;
+    bool same = std::equal(begin, end, entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.child == b.child && a.rec == b.rec && a.key == b.key;
+    });
+    if (same) return false;
+    parent->entries.erase(begin, end);
+    parent->entries.insert(parent->entries.begin() + first, entries.begin(), entries.end());
+    parent->changed = true;
+    return true;
+}
+
+bool Order::balanceLeaves(Page* parent, int childIndex)
+{
+    if (inserting_) {
+        // A key added to a leaf that still has room cannot make its group worth packing
+        // tighter: only the parent's entry may change, and the neighbours need not be read.
+        Page* kid = load(parent->entries[static_cast<std::size_t>(childIndex)].child);
+        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, {kid});
+    }
+    int n = static_cast<int>(parent->entries.size());
+    int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
+    std::vector<Page*> group;
+    for (int i = first; i <= last; ++i) {
+        Page* kid = load(parent->entries[static_cast<std::size_t>(i)].child);
+        if (!kid->leaf() || kid->root() ||
+            (!group.empty() && (group.back()->right != kid->offset || kid->left != group.back()->offset)))
+            corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+        group.push_back(kid);
+    }
+    std::vector<int> free;
+    for (Page* kid : group) free.push_back(leafFreeSpace(*kid, shape_));
+    int oneEntry = group.front()->format.entryBytes + shape_.length;
+    auto fullNotOver = [&](std::size_t i) { return free[i] >= 0 && free[i] < oneEntry; };
+    std::size_t lo = 0, hi = group.size() - 1;
+    while (lo < hi && fullNotOver(lo)) ++lo;
+    while (hi > lo && fullNotOver(hi)) --hi;
+    int total = 0;
+    bool overflow = false;
+    for (std::size_t i = lo; i <= hi; ++i) {
+        total += free[i];
+        overflow |= free[i] < 0;
+    }
+    if (!overflow && total <= leaf::kSpace - 1) {
+        // Nothing to repack; keep the parent's entries equal to the children's last keys.
+        return setParentEntries(parent, first, last, group);
+    }
+    std::vector<Page*> sub(group.begin() + static_cast<long>(lo), group.begin() + static_cast<long>(hi) + 1);
+    std::vector<Entry> all;
+    for (Page* kid : sub)
+        for (Entry& e : kid->entries) all.push_back(std::move(e));
+    // Pack from the left, each page taking as many keys as fit.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::vector<LeafFormat> formats;
+    for (std::size_t i = 0; i < all.size();) {
+        LeafFormat f = LeafFormat::forKeyLength(shape_.length);
+        std::size_t start = i;
+        int used = 0;
+        for (; i < all.size(); ++i) {
+            LeafFormat g = f;
+            g.widenFor(all[i].rec);
+            int need = used + static_cast<int>(i - start) * (g.entryBytes - f.entryBytes) + g.entryBytes +
+                       compress(i == start ? nullptr : &all[i - 1].key, all[i].key, shape_).stored;
+            if (need > leaf::kSpace && i > start) break;
+            used = need;
+            f = g;
+        }
+        ranges.emplace_back(start, i);
+        formats.push_back(f);
+    }
+    std::vector<Page*> pages = placePages(sub, ranges.size(), true);
+    for (std::size_t j = 0; j < pages.size(); ++j) {
+        pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].first)),
+                                 std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].second)));
+        pages[j]->format = formats[j];
+    }
+    std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
+    kids.insert(kids.end(), pages.begin(), pages.end());
+    kids.insert(kids.end(), group.begin() + static_cast<long>(hi) + 1, group.end());
+    setParentEntries(parent, first, last, kids);
+    return true;
+}
+
+bool Order::balanceInterior(Page* parent, int childIndex)
+{
+    int n = static_cast<int>(parent->entries.size());
+    int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
+    std::vector<Page*> group;
+    for (int i = first; i <= last; ++i) {
+        Page* kid = load(parent->entries[static_cast<std::size_t>(i)].child);
+        if (kid->leaf() || kid->root() ||
+            (!group.empty() && (group.back()->right != kid->offset || kid->left != group.back()->offset)))
+            corrupt("qx_cdxPageKeyIntBalance: index corrupted.");
+        group.push_back(kid);
+    }
+    const std::size_t cap = static_cast<std::size_t>(interiorCapacity(shape_.length));
+    std::size_t total = 0;
+    bool overflow = false;
+    for (Page* kid : group) {
+        total += kid->entries.size();
+        overflow |= kid->entries.size() > cap;
+    }
+    std::size_t needed = (total + cap - 1) / cap;
+    if (!overflow && needed >= group.size()) return setParentEntries(parent, first, last, group);
+    std::vector<Entry> all;
+    for (Page* kid : group)
+        for (Entry& e : kid->entries) all.push_back(std::move(e));
+    std::vector<Page*> pages = placePages(group, needed, false);
+    std::size_t at = 0;
+    for (std::size_t j = 0; j < pages.size(); ++j) {
+        std::size_t take = total / needed + (j < total % needed ? 1 : 0);
+        pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(at)),
+                                 std::make_move_iterator(all.begin() + static_cast<long>(at + take)));
+        at += take;
+    }
+    if (at != all.size()) corrupt("qx_cdxPageKeyIntBalance: iNodeKeys calculated wrong!.");
+    setParentEntries(parent, first, last, pages);
+    return true;
+}
+
+}  // namespace storage::cdx

@@ -1,0 +1,158 @@
+// One order of an index file: a B-tree of pages kept sorted by (key, record number). It moves a
+// current key through the tree within optional scopes, adds and removes keys keeping every page
+// within its bounds (rebalancing neighbouring pages in groups of up to three and splitting the
+// root in place), and caches the pages it has read. Every call takes the file's read or write
+// lock for its duration.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "storage/cdx_header.h"
+#include "storage/cdx_page.h"
+
+namespace storage::cdx {
+
+class IndexFile;
+
+struct OrderProperties {
+    std::string name;  // upper case, at most 10 characters
+    std::string keyExpr;
+    std::string forExpr;
+    char keyType = 'C';
+    int keyLength = 0;
+    bool unique = false;
+    bool descending = false;
+    bool custom = false;
+    bool temporary = false;
+    bool upper = false;
+};
+
+struct KeyRef {
+    std::string key;
+    std::uint32_t rec = 0;  // 0: no current key
+};
+
+class Order {
+public:
+    Order(IndexFile& file, OrderProperties props, std::uint32_t headerOffset, std::uint32_t rootOffset);
+
+    const OrderProperties& properties() const { return props_; }
+    const std::string& name() const { return props_.name; }
+    const KeyShape& shape() const { return shape_; }
+    std::uint32_t headerOffset() const { return headerOffset_; }
+    std::uint32_t rootOffset() const { return root_; }
+    IndexFile& file() { return file_; }
+
+    // Scopes in the order's own direction: the top scope bounds the first keys visited, the
+    // bottom scope the last. Values are search bytes (a prefix for character keys).
+    void setScope(bool top, std::optional<std::string> value);
+    const std::optional<std::string>& scope(bool top) const { return top ? topScope_ : bottomScope_; }
+    bool inScope(std::string_view key) const;
+
+    // Navigation. The current key is current(); rec 0 means none (past the end).
+    const KeyRef& current() const { return cur_; }
+    bool atBegin() const { return bof_; }
+    bool atEnd() const { return eof_; }
+    bool goTop();
+    bool goBottom();
+    // Moves n keys (negative: backward) from the current key; false when the move left the order
+    // or its scope (at the end nothing is current; at the beginning the first key is).
+    bool skip(long n);
+    // Takes (key, rec) as the current key without looking it up: the key of the work area's
+    // record, which the order may not hold (rec 0: nothing current).
+    void setCurrentKey(const std::string& key, std::uint32_t rec);
+    // Makes (key, rec) current when it is in the order; otherwise the first key after it.
+    bool goToKey(const std::string& key, std::uint32_t rec);
+    // Seeks search bytes (partial for shorter texts); findLast lands on the last equal key.
+    // Returns whether a key equal to the search was reached; the current key is the one a soft
+    // seek lands on, or none.
+    bool seek(std::string_view search, bool findLast);
+    long keyCount();
+    long keyNo();  // position of the current key within the scope, 0 when none
+    bool goToKeyNo(long n);
+
+    // Key maintenance; false when nothing changed (already there / not found).
+    bool addKey(const std::string& key, std::uint32_t rec);
+    bool deleteKey(const std::string& key, std::uint32_t rec);
+
+    // Called by the file: drop every cached page, write changed pages, keep few pages.
+    void dropCache();
+    void writeChanged();
+    void trimCache(std::size_t keep);
+    // Reads the root page (an unreadable root makes the order unusable).
+    void loadRoot();
+    // Every page offset of the tree (to free them when the order is deleted).
+    std::vector<std::uint32_t> allPages();
+
+private:
+    struct SearchKey {
+        std::string_view key;
+        std::uint32_t rec = 0;
+        bool last = false;
+        bool partial = false;
+    };
+    struct Level {
+        Page* page;
+        int index;
+    };
+    struct Pos {
+        Page* leaf = nullptr;
+        int index = 0;
+    };
+
+    Page* load(std::uint32_t offset);
+    Page* newPage(bool leafPage);
+    void forget(Page* p);
+    static int searchPage(const Page& p, const SearchKey& sk);
+    Pos descend(const SearchKey& sk);
+    bool valid(Pos& p);  // moves a past-the-end position to the next leaf; false at the end
+    bool physNext(Pos& p);
+    bool physPrev(Pos& p);
+    bool logicalStep(Pos& p, bool forward);
+    std::optional<Pos> scopeEdge(bool logicalFirst);
+    bool goEdge(bool top);
+    std::optional<Pos> locateCurrent(bool& exact);
+    void setCurrent(const Pos& p);
+    void setNone();
+    bool walkSteps(Pos p, long steps, bool forward);
+    long physicalIndex(const Pos& p);
+
+    void balanceUp(std::size_t level);
+    void balanceRoot(Page* root);
+    bool balanceLeaves(Page* parent, int childIndex);
+    bool balanceInterior(Page* parent, int childIndex);
+    void linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to);
+    std::vector<Page*> placePages(std::vector<Page*>& group, std::size_t count, bool leafPages);
+    bool setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids);
+    void changed();
+
+    IndexFile& file_;
+    OrderProperties props_;
+    KeyShape shape_;
+    std::uint32_t headerOffset_;
+    std::uint32_t root_;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
+    std::uint64_t tick_ = 0;
+    std::vector<Level> path_;
+    bool inserting_ = false;  // the change being balanced is an added key
+
+    KeyRef cur_;
+    bool bof_ = false;
+    bool eof_ = true;
+    Pos hint_;  // where cur_ was last seen, valid while its page stays cached
+    std::uint32_t hintOffset_ = 0;
+
+    std::optional<std::string> topScope_;
+    std::optional<std::string> bottomScope_;
+    long count_ = -1;
+    long position_ = -1;
+    KeyRef positionOf_;
+};
+
+}  // namespace storage::cdx

@@ -1,0 +1,204 @@
+// Leaf compression and the page codec.
+#include "storage/cdx_page.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "storage/cdx_integrity.h"
+#include "storage/cdx_key.h"
+
+namespace storage::cdx {
+
+namespace {
+
+int bitsFor(int n)
+{
+    int b = 0;
+    while ((1 << b) <= n) ++b;
+    return b;
+}
+
+[[noreturn]] void corrupt(const char* message) { integrityStop(fail::kCorrupt, message); }
+
+}  // namespace
+
+LeafFormat LeafFormat::forKeyLength(int keyLength)
+{
+    LeafFormat f;
+    int b = bitsFor(keyLength);
+    f.dupBits = f.trailBits = b;
+    f.entryBytes = leaf::kNewEntryBytes;
+    f.recBits = 24 - 2 * b;
+    f.recMask = (1u << f.recBits) - 1;
+    return f;
+}
+
+void LeafFormat::widen()
+{
+    ++entryBytes;
+    recBits += 8;
+    recMask = recMask * 256 + 255;
+}
+
+void LeafFormat::widenFor(std::uint32_t rec)
+{
+    while (rec > recMask) widen();
+}
+
+Compression compress(const std::string* prev, const std::string& key, const KeyShape& shape)
+{
+    Compression c;
+    c.trail = trailingCount(key, shape.pad);
+    int limit = shape.length - c.trail;
+    if (prev) {
+        while (c.dup < limit && (*prev)[c.dup] == key[c.dup]) ++c.dup;
+    }
+    c.stored = shape.length - c.dup - c.trail;
+    return c;
+}
+
+int leafFreeSpace(const std::vector<Entry>& entries, std::size_t begin, std::size_t end, const LeafFormat& format,
+                  const KeyShape& shape)
+{
+    int used = static_cast<int>(end - begin) * format.entryBytes;
+    for (std::size_t i = begin; i < end; ++i)
+        used += compress(i == begin ? nullptr : &entries[i - 1].key, entries[i].key, shape).stored;
+    return leaf::kSpace - used;
+}
+
+namespace {
+
+void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page& out)
+{
+    LeafFormat& f = out.format;
+    f.recMask = get32(buf + leaf::kRecMask);
+    f.recBits = buf[leaf::kRecBits];
+    f.dupBits = buf[leaf::kDupBits];
+    f.trailBits = buf[leaf::kTrailBits];
+    f.entryBytes = buf[leaf::kEntryBytes];
+    int dupMask = buf[leaf::kDupMask], trailMask = buf[leaf::kTrailMask];
+    bool formatOk = f.entryBytes >= leaf::kNewEntryBytes && f.entryBytes <= 8 && f.recBits <= 32 &&
+                    f.dupBits + f.trailBits <= 16 && f.recBits + f.dupBits + f.trailBits == f.entryBytes * 8 &&
+                    f.recMask == (f.recBits == 32 ? 0xFFFFFFFFu : (1u << f.recBits) - 1) &&
+                    dupMask == (1 << f.dupBits) - 1 && trailMask == (1 << f.trailBits) - 1 &&
+                    count * f.entryBytes <= leaf::kSpace;
+    if (!formatOk) corrupt("qx_cdxPageLeafDecode: index corrupted.");
+    int keyEnd = kPageSize;  // stored key bytes grow downward from the end of the page
+    int floor = static_cast<int>(leaf::kData) + count * f.entryBytes;
+    out.entries.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::uint64_t v = 0;
+        const std::uint8_t* e = buf + leaf::kData + i * f.entryBytes;
+        for (int b = f.entryBytes - 1; b >= 0; --b) v = v << 8 | e[b];
+        std::uint32_t rec = static_cast<std::uint32_t>(v & f.recMask);
+        int dup = static_cast<int>((v >> f.recBits) & static_cast<std::uint64_t>(dupMask));
+        int trail = static_cast<int>((v >> (f.recBits + f.dupBits)) & static_cast<std::uint64_t>(trailMask));
+        int stored = shape.length - dup - trail;
+        if (stored < 0 || (i == 0 && dup != 0) || rec == 0 || keyEnd - stored < floor)
+            corrupt("qx_cdxPageLeafDecode: index corrupted.");
+        keyEnd -= stored;
+        Entry& en = out.entries[static_cast<std::size_t>(i)];
+        en.rec = rec;
+        en.key.reserve(static_cast<std::size_t>(shape.length));
+        if (dup) en.key.assign(out.entries[static_cast<std::size_t>(i - 1)].key, 0, static_cast<std::size_t>(dup));
+        en.key.append(reinterpret_cast<const char*>(buf + keyEnd), static_cast<std::size_t>(stored));
+        en.key.append(static_cast<std::size_t>(trail), static_cast<char>(shape.pad));
+    }
+    int free = static_cast<std::int16_t>(get16(buf + leaf::kFreeSpace));
+    if (free != keyEnd - floor) corrupt("qx_cdxPageLeafDecode: index corrupted.");
+}
+
+void decodeInterior(const std::uint8_t* buf, const KeyShape& shape, int count, Page& out)
+{
+    if (count > interiorCapacity(shape.length)) corrupt("qx_cdxPageGetKeyVal: wrong iKey index.");
+    out.entries.resize(static_cast<std::size_t>(count));
+    const std::uint8_t* p = buf + page::kEntries;
+    for (Entry& e : out.entries) {
+        e.key.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(shape.length));
+        e.rec = get32be(p + shape.length);
+        e.child = get32be(p + shape.length + 4);
+        if (e.child % kPageSize != 0 || e.child < kHeaderSize || e.child == kNone)
+            corrupt("qx_cdxPageGetChild: index corrupted.");
+        p += shape.length + 8;
+    }
+}
+
+}  // namespace
+
+void decodePage(const std::uint8_t* buf, std::uint32_t offset, const KeyShape& shape, Page& out)
+{
+    out.offset = offset;
+    out.attributes = get16(buf + page::kAttributes);
+    out.left = get32(buf + page::kLeft);
+    out.right = get32(buf + page::kRight);
+    out.changed = false;
+    out.entries.clear();
+    if (out.attributes > (page::kRoot | page::kLeaf)) corrupt("qx_cdxPageLeafDecode: index corrupted.");
+    int count = get16(buf + page::kKeyCount);
+    if (out.leaf())
+        decodeLeaf(buf, shape, count, out);
+    else
+        decodeInterior(buf, shape, count, out);
+}
+
+namespace {
+
+void encodeLeaf(const Page& p, const KeyShape& shape, std::uint8_t* buf)
+{
+    const LeafFormat& f = p.format;
+    int free = leafFreeSpace(p, shape);
+    if (free < 0) corrupt("qx_cdxPageStore: FreeSpace calculated wrong!.");
+    put16(buf + leaf::kFreeSpace, static_cast<std::uint32_t>(free));
+    put32(buf + leaf::kRecMask, f.recMask);
+    buf[leaf::kDupMask] = static_cast<std::uint8_t>((1 << f.dupBits) - 1);
+    buf[leaf::kTrailMask] = static_cast<std::uint8_t>((1 << f.trailBits) - 1);
+    buf[leaf::kRecBits] = static_cast<std::uint8_t>(f.recBits);
+    buf[leaf::kDupBits] = static_cast<std::uint8_t>(f.dupBits);
+    buf[leaf::kTrailBits] = static_cast<std::uint8_t>(f.trailBits);
+    buf[leaf::kEntryBytes] = static_cast<std::uint8_t>(f.entryBytes);
+    int keyEnd = kPageSize;
+    for (std::size_t i = 0; i < p.entries.size(); ++i) {
+        const Entry& e = p.entries[i];
+        if (e.rec > f.recMask) corrupt("qx_cdxPageLeafEncode: index corrupted.");
+        Compression c = compress(i ? &p.entries[i - 1].key : nullptr, e.key, shape);
+        std::uint64_t v = e.rec | static_cast<std::uint64_t>(c.dup) << f.recBits |
+                          static_cast<std::uint64_t>(c.trail) << (f.recBits + f.dupBits);
+        std::uint8_t* out = buf + leaf::kData + i * static_cast<std::size_t>(f.entryBytes);
+        for (int b = 0; b < f.entryBytes; ++b) out[b] = static_cast<std::uint8_t>(v >> (8 * b));
+        keyEnd -= c.stored;
+        std::memcpy(buf + keyEnd, e.key.data() + c.dup, static_cast<std::size_t>(c.stored));
+    }
+    int written = keyEnd - static_cast<int>(leaf::kData) - static_cast<int>(p.entries.size()) * f.entryBytes;
+    if (written != free) corrupt("qx_cdxPageLeafEncode: FreeSpace calculated wrong!.");
+}
+
+void encodeInterior(const Page& p, const KeyShape& shape, std::uint8_t* buf)
+{
+    if (static_cast<int>(p.entries.size()) > interiorCapacity(shape.length))
+        corrupt("qx_cdxPageStore: number of keys exceed!.");
+    std::uint8_t* out = buf + page::kEntries;
+    for (const Entry& e : p.entries) {
+        std::memcpy(out, e.key.data(), static_cast<std::size_t>(shape.length));
+        put32be(out + shape.length, e.rec);
+        put32be(out + shape.length + 4, e.child);
+        out += shape.length + 8;
+    }
+}
+
+}  // namespace
+
+void encodePage(const Page& p, const KeyShape& shape, std::uint8_t* buf)
+{
+    if (p.offset == 0 || p.offset == kNone) corrupt("qx_cdxPageStore: Page number wrong!.");
+    std::memset(buf, 0, kPageSize);
+    put16(buf + page::kAttributes, p.attributes);
+    put16(buf + page::kKeyCount, static_cast<std::uint32_t>(p.entries.size()));
+    put32(buf + page::kLeft, p.left);
+    put32(buf + page::kRight, p.right);
+    if (p.leaf())
+        encodeLeaf(p, shape, buf);
+    else
+        encodeInterior(p, shape, buf);
+}
+
+}  // namespace storage::cdx

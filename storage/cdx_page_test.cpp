@@ -1,0 +1,150 @@
+// Leaf formats, key compression and the page codec, byte for byte.
+#include "storage/cdx_page.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "storage/cdx_testing.h"
+
+namespace storage::cdx {
+namespace {
+
+TEST(CdxPage, NewLeafFormatFollowsTheKeyLength)
+{
+    struct Case {
+        int keyLength, countBits, recBits;
+        std::uint32_t recMask;
+    } cases[] = {
+        {10, 4, 16, 0xFFFF}, {8, 4, 16, 0xFFFF}, {1, 1, 22, 0x3FFFFF}, {15, 4, 16, 0xFFFF},
+        {16, 5, 14, 0x3FFF}, {240, 8, 8, 0xFF},  {0, 0, 24, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        LeafFormat f = LeafFormat::forKeyLength(c.keyLength);
+        EXPECT_EQ(f.dupBits, c.countBits) << c.keyLength;
+        EXPECT_EQ(f.trailBits, c.countBits) << c.keyLength;
+        EXPECT_EQ(f.recBits, c.recBits) << c.keyLength;
+        EXPECT_EQ(f.recMask, c.recMask) << c.keyLength;
+        EXPECT_EQ(f.entryBytes, 3);
+    }
+}
+
+TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
+{
+    KeyShape shape{10, 0x20};
+    Page p;
+    p.offset = 1536;
+    p.attributes = page::kLeaf | page::kRoot;
+    p.format = LeafFormat::forKeyLength(10);
+    p.entries = {{"AAAAAAAAAA", 1, 0}, {"BBBBBBBBBB", 65535, 0}};
+    EXPECT_EQ(leafFreeSpace(p, shape), 488 - 2 * 3 - 20);
+    p.entries.push_back({"CCCCCCCCCC", 65536, 0});
+    p.format.widenFor(65536);
+    EXPECT_EQ(p.format.entryBytes, 4);
+    EXPECT_EQ(p.format.recBits, 24);
+    EXPECT_EQ(p.format.recMask, 0xFFFFFFu);
+    EXPECT_EQ(leafFreeSpace(p, shape), 488 - 3 * 4 - 30);
+    std::array<std::uint8_t, 512> buf;
+    encodePage(p, shape, buf.data());
+    EXPECT_EQ(buf[leaf::kEntryBytes], 4);
+    EXPECT_EQ(buf[leaf::kRecBits], 24);
+    Page back;
+    decodePage(buf.data(), 1536, shape, back);
+    ASSERT_EQ(back.entries.size(), 3u);
+    EXPECT_EQ(back.entries[2].rec, 65536u);
+    EXPECT_EQ(back.entries[1].key, "BBBBBBBBBB");
+}
+
+TEST(CdxPage, SmithsonSharesFiveBytesWithSmithAndStoresThreeLetters)
+{
+    KeyShape shape{10, 0x20};
+    Page p;
+    p.offset = 2048;
+    p.attributes = page::kLeaf;
+    p.left = 1536;
+    p.format = LeafFormat::forKeyLength(10);
+    p.entries = {{"SMITH     ", 7, 0}, {"SMITHSON  ", 9, 0}};
+    std::array<std::uint8_t, 512> buf;
+    encodePage(p, shape, buf.data());
+    // Entry 1: record 9 in the low 16 bits, duplicate count 5 above, trailing count 2 on top.
+    std::uint32_t e1 = buf[27] | buf[28] << 8 | buf[29] << 16;
+    EXPECT_EQ(e1 & 0xFFFF, 9u);
+    EXPECT_EQ((e1 >> 16) & 0xF, 5u);
+    EXPECT_EQ(e1 >> 20, 2u);
+    std::uint32_t e0 = buf[24] | buf[25] << 8 | buf[26] << 16;
+    EXPECT_EQ(e0, 7u | 0u << 16 | 5u << 20);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&buf[507]), 5), "SMITH");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&buf[504]), 3), "SON");
+    EXPECT_EQ(testing::le16({buf.begin(), buf.end()}, leaf::kFreeSpace), 488u - 6 - 8);
+    EXPECT_EQ(testing::le32({buf.begin(), buf.end()}, page::kLeft), 1536u);
+    EXPECT_EQ(testing::le32({buf.begin(), buf.end()}, page::kRight), kNone);
+    Page back;
+    decodePage(buf.data(), 2048, shape, back);
+    ASSERT_EQ(back.entries.size(), 2u);
+    EXPECT_EQ(back.entries[1].key, "SMITHSON  ");
+    EXPECT_EQ(back.entries[0].key, "SMITH     ");
+}
+
+TEST(CdxPage, InteriorEntriesAreKeyThenBigEndianRecordAndChild)
+{
+    KeyShape shape{8, 0};
+    Page p;
+    p.offset = 1024;
+    p.attributes = page::kRoot;
+    p.entries = {{std::string("\x80\0\0\0\0\0\0\1", 8), 0x01020304, 0x00000600}};
+    std::array<std::uint8_t, 512> buf;
+    encodePage(p, shape, buf.data());
+    EXPECT_EQ(buf[0], 1);
+    EXPECT_EQ(buf[2], 1);
+    EXPECT_EQ(testing::be32({buf.begin(), buf.end()}, 12 + 8), 0x01020304u);
+    EXPECT_EQ(testing::be32({buf.begin(), buf.end()}, 12 + 12), 0x600u);
+    p.entries.resize(static_cast<std::size_t>(interiorCapacity(8)) + 1, p.entries[0]);
+    testing::CatchStops stops;
+    try {
+        encodePage(p, shape, buf.data());
+        FAIL() << "an overfull interior page was stored";
+    } catch (const testing::Stopped& s) {
+        EXPECT_EQ(s.failure.number, 9201);
+        EXPECT_EQ(s.failure.message, "qx_cdxPageStore: number of keys exceed!.");
+    }
+}
+
+TEST(CdxPage, DamagedLeavesStopWithIndexCorrupted)
+{
+    KeyShape shape{10, 0x20};
+    Page p;
+    p.offset = 2048;
+    p.attributes = page::kLeaf;
+    p.format = LeafFormat::forKeyLength(10);
+    p.entries = {{"SMITH     ", 7, 0}, {"SMITHSON  ", 9, 0}};
+    std::array<std::uint8_t, 512> good;
+    encodePage(p, shape, good.data());
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    } cases[] = {
+        {"trailing count beyond the key", 29, 0xF5},  // dup 5 + trail 15 > 10
+        {"first key with a duplicate count", 26, 0x51},
+        {"free space disagrees", leaf::kFreeSpace, 0},
+        {"entry width", leaf::kEntryBytes, 9},
+        {"record bits", leaf::kRecBits, 15},
+        {"key count beyond the page", page::kKeyCount + 1, 1},
+        {"unknown attribute", page::kAttributes, 6},
+    };
+    testing::CatchStops stops;
+    for (const Case& c : cases) {
+        auto buf = good;
+        buf[c.at] = c.value;
+        Page out;
+        try {
+            decodePage(buf.data(), 2048, shape, out);
+            ADD_FAILURE() << c.what << ": decoded";
+        } catch (const testing::Stopped& s) {
+            EXPECT_EQ(s.failure.number, 9201) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace storage::cdx
