@@ -19,11 +19,7 @@ namespace {
 class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::application();
-        WNDCLASS wc;
-        wc.lpszClassName = "HOLDER";
-        RegisterClass(wc);
-        parent = CreateWindowEx(0, "HOLDER", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, 0);
+        parent = testing::makeWindow("HOLDER", DefWindowProc, WS_OVERLAPPEDWINDOW, 400, 300);
         ShowWindow(parent, SW_SHOW);
     }
     void TearDown() override { DestroyWindow(parent); }

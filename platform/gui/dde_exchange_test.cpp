@@ -69,18 +69,11 @@ LRESULT clientProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 TEST(DdeConversation, AnInitiateBroadcastFindsTheServerAndAnExecuteIsAcknowledged) {
-    testing::application();
-    WNDCLASS s;
-    s.lpszClassName = "DDESERVER";
-    s.lpfnWndProc = serverProc;
-    RegisterClass(s);
-    WNDCLASS c;
-    c.lpszClassName = "DDECLIENT";
-    c.lpfnWndProc = clientProc;
-    RegisterClass(c);
-    HWND server = CreateWindowEx(0, "DDESERVER", "server", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
-    HWND bystander = CreateWindowEx(0, "DDESERVER", "bystander", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
-    HWND client = CreateWindowEx(0, "DDECLIENT", "client", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+    HWND server = testing::makeWindow("DDESERVER", serverProc, WS_POPUP, 10, 10);
+    HWND bystander = testing::makeWindow("DDESERVER", serverProc, WS_POPUP, 10, 10);
+    HWND client = testing::makeWindow("DDECLIENT", clientProc, WS_POPUP, 10, 10);
+    SetWindowText(server, "server");
+    SetWindowText(bystander, "bystander");
     serviceAtom = GlobalAddAtom("PALOMBRA");
     topicAtom = GlobalAddAtom("System");
     SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, WPARAM(client), MAKELPARAM(serviceAtom, topicAtom));

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <functional>
 
+#include "platform/gui/win_window.h"
+
 namespace platform::testing {
 
 inline QApplication& application() {
@@ -19,6 +21,17 @@ inline QApplication& application() {
 // Runs the event loop until the condition holds or a second has passed; answers the condition.
 inline bool settle(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 1000);
+}
+
+// Registers a class of the test's own (the first time) and makes a top-level window of it.
+inline HWND makeWindow(const char* className, WNDPROC proc, DWORD style, int width, int height, UINT classStyle = 0) {
+    application();
+    WNDCLASS wc;
+    wc.lpszClassName = className;
+    wc.lpfnWndProc = proc;
+    wc.style = classStyle;
+    RegisterClass(wc);
+    return CreateWindowEx(0, className, className, style, 0, 0, width, height, nullptr, 0);
 }
 
 }  // namespace platform::testing

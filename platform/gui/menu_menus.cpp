@@ -99,33 +99,34 @@ QMenu* popupFor(QWidget* parent, HMENU h, HWND owner, int position, bool post) {
     return q;
 }
 
+// Adds one item to a QMenu or a QMenuBar: a pop-up of its own, or an action.
+template <class Container>
+void addItem(Container* container, const MenuItem& it, int position, HWND owner, bool post) {
+    QAction* a = nullptr;
+    if (it.popup) {
+        QMenu* sub = popupFor(container, it.popup, owner, position, post);
+        sub->setTitle(fromCp1252(it.text));
+        a = container->addMenu(sub);
+    } else {
+        a = container->addAction(fromCp1252(it.text));
+        if (post)
+            QObject::connect(a, &QAction::triggered, a, [owner, id = it.id] {
+                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+            });
+    }
+    a->setData(it.id);
+    a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+    a->setCheckable(it.flags & MF_CHECKED);
+    a->setChecked(it.flags & MF_CHECKED);
+}
+
 void fill(QMenu* q, HMENU h, HWND owner, bool post) {
     q->clear();
     Menu* m = menuOf(h);
     if (!m) return;
     for (std::size_t i = 0; i < m->items.size(); ++i) {
-        const MenuItem& it = m->items[i];
-        if (it.flags & MF_SEPARATOR) {
-            q->addSeparator();
-            continue;
-        }
-        QAction* a = nullptr;
-        if (it.popup) {
-            QMenu* sub = popupFor(q, it.popup, owner, int(i), post);
-            sub->setTitle(fromCp1252(it.text));
-            a = q->addMenu(sub);
-        } else {
-            a = q->addAction(fromCp1252(it.text));
-            const UINT id = it.id;
-            if (post)
-                QObject::connect(a, &QAction::triggered, a, [owner, id] {
-                    PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
-                });
-        }
-        a->setData(it.id);
-        a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-        a->setCheckable(it.flags & MF_CHECKED);
-        a->setChecked(it.flags & MF_CHECKED);
+        if (m->items[i].flags & MF_SEPARATOR) q->addSeparator();
+        else addItem(q, m->items[i], int(i), owner, post);
     }
 }
 
@@ -135,24 +136,8 @@ void refreshBar(Menu* m) {
     if (!w || !w->menuBar) return;
     QMenuBar* bar = w->menuBar;
     bar->clear();
-    for (std::size_t i = 0; i < m->items.size(); ++i) {
-        const MenuItem& it = m->items[i];
-        if (it.flags & MF_SEPARATOR) continue;
-        QAction* a = nullptr;
-        if (it.popup) {
-            QMenu* sub = popupFor(bar, it.popup, m->bar, int(i), true);
-            sub->setTitle(fromCp1252(it.text));
-            a = bar->addMenu(sub);
-        } else {
-            a = bar->addAction(fromCp1252(it.text));
-            const UINT id = it.id;
-            QObject::connect(a, &QAction::triggered, a, [owner = m->bar, id] {
-                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
-            });
-        }
-        a->setData(it.id);
-        a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-    }
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+        if (!(m->items[i].flags & MF_SEPARATOR)) addItem(bar, m->items[i], int(i), m->bar, true);
 }
 
 bool holds(Menu* root, Menu* m) {

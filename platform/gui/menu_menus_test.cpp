@@ -47,12 +47,7 @@ LRESULT ownerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::application();
-        WNDCLASS wc;
-        wc.lpszClassName = "MENUOWNER";
-        wc.lpfnWndProc = ownerProc;
-        RegisterClass(wc);
-        owner = CreateWindowEx(0, "MENUOWNER", "Principale", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, 0);
+        owner = testing::makeWindow("MENUOWNER", ownerProc, WS_OVERLAPPEDWINDOW, 500, 300);
         ShowWindow(owner, SW_SHOW);
         ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(owner)->frame));
         seen = Seen{};

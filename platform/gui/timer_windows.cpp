@@ -49,7 +49,9 @@ std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, UINT milliseconds, TIMERPR
 bool KillTimer(HWND hwnd, std::uintptr_t id) {
     auto it = timers().find(Key{hwnd, id});
     if (it == timers().end()) return false;
-    it->second.release()->deleteLater();
+    QTimer* t = it->second.release();
+    t->stop();  // it may not tick again before it is gone
+    t->deleteLater();
     timers().erase(it);
     removeQueued(hwnd, WM_TIMER, id);
     return true;

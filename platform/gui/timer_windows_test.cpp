@@ -35,12 +35,7 @@ void runFor(int ms) {
 class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::application();
-        WNDCLASS wc;
-        wc.lpszClassName = "CLOCK";
-        wc.lpfnWndProc = clockProc;
-        RegisterClass(wc);
-        hwnd = CreateWindowEx(0, "CLOCK", "", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        hwnd = testing::makeWindow("CLOCK", clockProc, WS_POPUP, 10, 10);
         ticks.clear();
         procTicks.clear();
     }

@@ -66,15 +66,9 @@ LRESULT canvasProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::application();
-        WNDCLASS wc;
-        wc.lpszClassName = "CANVAS";
-        wc.lpfnWndProc = canvasProc;
-        wc.style = CS_DBLCLKS;
-        RegisterClass(wc);
         paintBrush = CreateSolidBrush(RGB(0, 0, 255));
         editBrush = CreateSolidBrush(RGB(255, 255, 0));
-        hwnd = CreateWindowEx(0, "CANVAS", "Tela", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 0, 0, 300, 200, nullptr, 0);
+        hwnd = testing::makeWindow("CANVAS", canvasProc, WS_OVERLAPPEDWINDOW | WS_VSCROLL, 300, 200, CS_DBLCLKS);
         ShowWindow(hwnd, SW_SHOW);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(windowFromHandle(hwnd)->frame));
         got.clear();

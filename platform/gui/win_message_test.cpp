@@ -42,12 +42,7 @@ LRESULT recorderProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class MessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::application();
-        WNDCLASS wc;
-        wc.lpszClassName = "RECORDER";
-        wc.lpfnWndProc = recorderProc;
-        RegisterClass(wc);
-        hwnd = CreateWindowEx(0, "RECORDER", "", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        hwnd = testing::makeWindow("RECORDER", recorderProc, WS_POPUP, 10, 10);
         // A key typed without modifiers clears whatever modifier state earlier tests left.
         QTest::keyClick(windowFromHandle(hwnd)->client, Qt::Key_Escape);
         seen.clear();

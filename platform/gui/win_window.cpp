@@ -562,15 +562,10 @@ bool EnumWindows(const std::function<bool(HWND)>& callback) {
     return true;
 }
 
-static bool isTabStop(Window* c) {
-    const DWORD s = currentStyle(*c);
-    return (s & WS_TABSTOP) && (s & WS_VISIBLE) && !(s & WS_DISABLED);
-}
 
-// Steps through the dialog's children from the current one in the given direction, wrapping,
-// and answers the first that passes the test.
-static HWND stepChildren(Window& dlg, Window* from, bool previous, bool (*ok)(Window*)) {
-    auto& list = dlg.children;
+// Steps through a list of sibling windows from the current one in the given direction,
+// wrapping, and answers the first that passes the test.
+static HWND stepWindows(const std::vector<Window*>& list, Window* from, bool previous, bool (*ok)(Window*)) {
     if (list.empty()) return nullptr;
     const auto n = std::ptrdiff_t(list.size());
     auto at = std::find(list.begin(), list.end(), from);
@@ -582,12 +577,19 @@ static HWND stepChildren(Window& dlg, Window* from, bool previous, bool (*ok)(Wi
     return nullptr;
 }
 
+static bool isUsable(Window* c) {
+    const DWORD s = currentStyle(*c);
+    return (s & WS_VISIBLE) && !(s & WS_DISABLED);
+}
+
+static bool isTabStop(Window* c) { return (currentStyle(*c) & WS_TABSTOP) && isUsable(c); }
+
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, bool previous) {
     Window* dlg = windowFromHandle(hDlg);
     if (!dlg) return nullptr;
     Window* ctl = windowFromHandle(hCtl);
     while (ctl && ctl->parent && ctl->parent != dlg) ctl = ctl->parent;
-    HWND next = stepChildren(*dlg, ctl, previous, isTabStop);
+    HWND next = stepWindows(dlg->children, ctl, previous, isTabStop);
     return next ? next : hCtl;
 }
 
@@ -603,15 +605,8 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, bool previous) {
     while (first != list.begin() && !((*first)->style & WS_GROUP)) --first;
     auto last = at + 1;
     while (last != list.end() && !((*last)->style & WS_GROUP)) ++last;
-    const auto n = last - first;
-    auto i = at - first;
-    for (std::ptrdiff_t step = 0; step < n; ++step) {
-        i = previous ? (i - 1 + n) % n : (i + 1) % n;
-        Window* c = *(first + i);
-        const DWORD s = currentStyle(*c);
-        if ((s & WS_VISIBLE) && !(s & WS_DISABLED)) return c;
-    }
-    return hCtl;
+    HWND next = stepWindows(std::vector<Window*>(first, last), ctl, previous, isUsable);
+    return next ? next : hCtl;
 }
 
 HWND GetFocus() {

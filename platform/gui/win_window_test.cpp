@@ -57,12 +57,7 @@ LRESULT frameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::application();
-        WNDCLASS wc;
-        wc.lpszClassName = "TESTFRAME";
-        wc.lpfnWndProc = frameProc;
-        RegisterClass(wc);
-        frame = CreateWindowEx(0, "TESTFRAME", "Prova", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr, 0);
+        frame = testing::makeWindow("TESTFRAME", frameProc, WS_OVERLAPPEDWINDOW, 400, 300);
         ASSERT_NE(frame, nullptr);
         ShowWindow(frame, SW_SHOW);
         ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(frame)->frame));
