@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 
+#include "bench/scratch.h"
 #include "bench/workload.h"
 #include "storage/commands.h"
 #include "storage/order_commands.h"
@@ -28,35 +29,10 @@
 
 namespace {
 
+using bench::check;
+using bench::Scratch;
+
 using storage::Value;
-
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "palombra-bench: %s failed\n", what);
-        std::exit(1);
-    }
-}
-
-// A scratch folder removed at the end of the workload.
-struct Scratch {
-    Scratch()
-    {
-        char pattern[] = "/tmp/palombra-bench-XXXXXX";
-        path = mkdtemp(pattern);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(path);
-        storage::settings().hideDeleted = true;
-    }
-    ~Scratch()
-    {
-        storage::DBCLOSEALL();
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-    std::filesystem::path previous;
-};
 
 // Row n: a number in scrambled order, a client name, a date and an amount.
 long numero(long n) { return (n * 7919) % 1000003; }

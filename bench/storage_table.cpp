@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/scratch.h"
 #include "bench/workload.h"
 #include "storage/commands.h"
 #include "storage/settings.h"
 
 namespace {
+
+using bench::check;
+using bench::Scratch;
 
 using storage::Value;
 
@@ -79,33 +83,6 @@ Value fieldValue(long n, std::size_t i)
         return Value::number(f.dec > 0 ? whole + 0.25 : whole);
     }
     default: return {};
-    }
-}
-
-// A scratch folder removed at the end of the workload.
-struct Scratch {
-    Scratch()
-    {
-        char pattern[] = "/tmp/palombra-bench-XXXXXX";
-        path = mkdtemp(pattern);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(path);
-    }
-    ~Scratch()
-    {
-        storage::DBCLOSEALL();
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-    std::filesystem::path previous;
-};
-
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "palombra-bench: %s failed\n", what);
-        std::exit(1);
     }
 }
 
