@@ -81,7 +81,9 @@ inline std::string randomText(std::mt19937& rng, std::size_t n)
 // free range and list block lies inside the used part of the file and none overlaps another;
 // the two list blocks agree and are well formed; free ranges carry their markers, are merged,
 // none ends the file; the file ends at the next free block. Unless allowLeaks, every block is
-// accounted for. Reports through gtest and returns whether all held.
+// accounted for; with allowLeaks (the state a stopped writer may leave) the file may also run on
+// past the next free block, bytes that the next write covers. Reports through gtest and returns
+// whether all held.
 inline bool expectSound(const std::string& path, const std::vector<std::uint32_t>& live, bool allowLeaks = false)
 {
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -90,7 +92,11 @@ inline bool expectSound(const std::string& path, const std::vector<std::uint32_t
     EXPECT_GT(bs, 0u);
     if (bs == 0) return false;
     const std::uint32_t headerBlocks = (1024 + bs - 1) / bs;
-    EXPECT_EQ(f.size(), std::uint64_t(nextFree) * bs) << "file end and next free block differ";
+    if (allowLeaks) {
+        EXPECT_GE(f.size(), std::uint64_t(nextFree) * bs) << "next free block past the end of the file";
+    } else {
+        EXPECT_EQ(f.size(), std::uint64_t(nextFree) * bs) << "file end and next free block differ";
+    }
     struct Span {
         std::uint32_t start, count;
         const char* what;
