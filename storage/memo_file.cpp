@@ -573,8 +573,7 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
         if (!extendTo(nextFree_)) return false;
         putBe32(bytes(header_) + kOffNextFree, nextFree_);
         headerDirty_ = true;
-        if (shared() && !commit()) return false;
-        return nextFree_ >= nextFreeBefore || truncateTo(nextFree_);
+        return writeStateEnd(nextFreeBefore);
     }
     ++counter_;
     if (!free_.empty() && firstList_ == 0) {
@@ -605,14 +604,18 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
         if (!writeBytes(byteOffset(r.block), marker, sizeof marker)) return false;
     }
     if (firstList_ != 0 && !writeListBlocks()) return false;
+    // A marker and the list that names its range leave together, even in exclusive use.
+    if (!io_.flush()) {
+        fail(sub::kWrite, io_.lastError(), false, true, "write");
+        return false;
+    }
     unsigned char* h = bytes(header_);
     putBe32(h + kOffNextFree, nextFree_);
     putLe32(h + kOffSecondList, secondList_);
     putLe32(h + kOffFirstList, firstList_);
     putLe32(h + kOffListCounter, counter_);
     headerDirty_ = true;
-    if (shared() && !commit()) return false;
-    return nextFree_ >= nextFreeBefore || truncateTo(nextFree_);
+    return writeStateEnd(nextFreeBefore);
 }
 
 // In shared use the header is written at once, so a grown file is made long enough first: the
@@ -625,6 +628,15 @@ bool MemoFile::extendTo(std::uint32_t blocks)
     std::int64_t size = io_.size();
     if (size >= 0 && static_cast<std::uint64_t>(size) >= byteOffset(blocks)) return true;
     return truncateTo(blocks);
+}
+
+// The header leaves at once in shared use, and before the file is cut in any use, so that it
+// never names a next free block past the end of the file.
+bool MemoFile::writeStateEnd(std::uint32_t nextFreeBefore)
+{
+    const bool cut = nextFree_ < nextFreeBefore;
+    if ((shared() || cut) && !commit()) return false;
+    return !cut || truncateTo(nextFree_);
 }
 
 bool MemoFile::truncateTo(std::uint32_t blocks)

@@ -173,6 +173,7 @@ private:
     bool writeBytes(std::uint64_t offset, const void* data, std::size_t n);
     bool saveState(const std::vector<FreeRange>& before, std::uint32_t nextFreeBefore);
     bool writeListBlocks();
+    bool writeStateEnd(std::uint32_t nextFreeBefore);
     bool truncateTo(std::uint32_t blocks);
     bool lockMemo(platform::LockKind kind);
 
