@@ -3,14 +3,8 @@
 // verifica) must find nothing it cannot have repaired by maintenance (palombra-cli manutenzione),
 // and every change committed before the kill must be there.
 //
-// Disabled until the storage engine keeps committed data through a kill: it fails today. The memo
-// driver frees a record's previous memo chain when the new value is stored, before the record
-// that points to it is written, so a kill in between leaves a committed record pointing at free
-// blocks that the next copy reuses (the check then finds "catene memo sovrapposte" or a chain
-// running past the end of the file, and the committed text is lost); a memo read past the end of
-// the file also makes the maintenance fail, so that damage cannot be repaired. Index faults after
-// a kill are repaired by the maintenance as they should be. Run it with
-// --gtest_also_run_disabled_tests.
+// Index faults after a kill are repaired by the maintenance; memo chains are never torn, since a
+// rewritten memo goes to new space and the old chain is freed only after the record is written.
 //
 // The working copy keeps a journal: "P code rev" before it writes revision rev of a record and
 // "C code rev" once that revision is committed, so that after the kill a record must hold its last
@@ -97,7 +91,7 @@ void writeRevision(int fd, const std::string& code, long rev)
 
 class CrashTest : public testing_support::TableFixture {};
 
-TEST_F(CrashTest, DISABLED_CommittedChangesSurviveTwentyKillsAndEveryFaultIsRepaired)
+TEST_F(CrashTest, CommittedChangesSurviveTwentyKillsAndEveryFaultIsRepaired)
 {
     ASSERT_TRUE(CREATEDB(archiveSchemas(), false));
     ASSERT_FALSE(xbase::protect([] { fillDemo({.interventions = 50}, 3); }));

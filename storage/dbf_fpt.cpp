@@ -2,6 +2,7 @@
 // its compaction with pack and zap.
 #include "storage/dbf_fpt.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "storage/dbf_field.h"
@@ -162,14 +163,44 @@ bool DbfFpt::putValue(int pos, const Value& value)
         return false;
     }
     if (!hot() && !goHot()) return false;
-    long old = memoReference(f);
-    if (old < 0) return false;
+    long ref = memoReference(f);
+    if (ref < 0) return false;
+    const auto old = static_cast<std::uint32_t>(ref);
+    // The record in the file may still point to the old chain: the new value goes elsewhere and
+    // the old chain waits for the record to be written.
+    const auto fresh = std::find(unwritten_.begin(), unwritten_.end(), old);
+    const bool unreferenced = old != 0 && fresh != unwritten_.end();
     std::optional<std::uint32_t> block =
-        memo_->write(static_cast<std::uint32_t>(old), MemoValue{memo::kTypeText, value.asText()});
+        memo_->write(unreferenced ? old : 0, MemoValue{memo::kTypeText, value.asText()});
     if (!block) return false;
+    if (unreferenced) {
+        unwritten_.erase(fresh);
+    } else if (old != 0) {
+        replaced_.push_back(old);
+    }
+    if (*block != 0) unwritten_.push_back(*block);
     dbf::setMemoBlock(f, static_cast<long>(*block), record() + f.offset);
     markMemoWritten();
     return true;
+}
+
+// The new chains reach the file (through the write-behind buffer of exclusive use) before the
+// record that points to them.
+bool DbfFpt::prepareRecordWrite()
+{
+    if (!memo_ || (unwritten_.empty() && replaced_.empty())) return true;
+    return memo_->commit();
+}
+
+// Only now that the record no longer points to the replaced chains are they freed. A stop before
+// this leaves them unused but not free, and a record whose write failed leaves its new chains so;
+// packing the archive gives that space back.
+bool DbfFpt::recordWritten(bool written)
+{
+    std::vector<std::uint32_t> replaced = std::move(replaced_);
+    replaced_.clear();
+    unwritten_.clear();
+    return !written || !memo_ || memo_->releaseChains(std::move(replaced));
 }
 
 bool DbfFpt::flush()

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "storage/dbf_table.h"
 #include "storage/memo_file.h"
@@ -42,8 +43,16 @@ private:
     std::string memoFileName() const;
     bool checkMemoKind(int genCode);
     bool packMemos();
+    bool prepareRecordWrite() override;
+    bool recordWritten(bool written) override;
 
     std::unique_ptr<MemoFile> memo_;
+    // Chains the record in the table file still points to, replaced in the changed record: freed
+    // once the record is written.
+    std::vector<std::uint32_t> replaced_;
+    // Chains written for the changed record and not yet in the table file: nothing else points
+    // to them, so a further change of the same field frees them at once.
+    std::vector<std::uint32_t> unwritten_;
 };
 
 }  // namespace storage

@@ -113,14 +113,18 @@ TEST_F(DbfFptTest, StoringEmptyingAndRewritingShowTheExactBytes)
         std::size_t memoSize;
     } steps[] = {
         {"second record, second memo field", 2, kDescr, std::string(100, 'x'), "        17", 19 * 64},
-        {"same length keeps the block", 1, kNote, "XYZ", "        16", 19 * 64},
-        // Block 16 becomes a free range: the two list blocks (16 blocks each) follow the new chain.
-        {"growing moves to a new chain", 1, kNote, std::string(60, 'g'), "        19", (21 + 32) * 64},
-        {"emptying a chain before the list blocks", 1, kNote, "", "          ", (21 + 32) * 64},
-        {"emptying merges 16, 17-18 and 19-20", 2, kDescr, "", "          ", (21 + 32) * 64},
+        // A rewrite never lands on the chain the record in the file points to, even at the same
+        // length; that chain is freed once the record is written: block 16 becomes a free range
+        // and the two list blocks (16 blocks each) follow the new chain.
+        {"same length moves to a new chain", 1, kNote, "XYZ", "        19", (20 + 32) * 64},
         // Taking the whole free range empties the list; its blocks end the file and are cut off.
-        {"five blocks take the merged range", 1, kNote, std::string(300, 'f'), "        16", 21 * 64},
-        {"emptying the last chain shrinks the file back", 1, kNote, "", "          ", 1024},
+        {"the freed chain is reused next", 2, kNote, "abc", "        16", 20 * 64},
+        {"growing moves to a new chain", 1, kNote, std::string(60, 'g'), "        20", (22 + 32) * 64},
+        {"emptying a chain before the list blocks", 1, kNote, "", "          ", (22 + 32) * 64},
+        {"emptying merges 17-18, 19 and 20-21", 2, kDescr, "", "          ", (22 + 32) * 64},
+        {"five blocks take the merged range", 1, kNote, std::string(300, 'f'), "        17", 22 * 64},
+        {"emptying the last chain shrinks the file", 1, kNote, "", "          ", 17 * 64},
+        {"emptying the first chain shrinks it back", 2, kNote, "", "          ", 1024},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -634,11 +634,13 @@ bool Dbf::goCold()
     if (!hot_) return true;
     // The change is given up when it cannot be written, so that closing does not fail again.
     hot_ = false;
-    if (!writeRecord()) {
+    if (!prepareRecordWrite() || !writeRecord()) {
         appended_ = false;
+        recordWritten(false);
         return false;
     }
     dataWritten_ = true;
+    if (!recordWritten(true)) return false;
     if (appended_) {
         updateHeader_ = true;
         appended_ = false;

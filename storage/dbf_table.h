@@ -85,6 +85,11 @@ protected:
     // Set by a driver that wrote memo data since the last commit (flush then syncs the memo file).
     void markMemoWritten() { memoWritten_ = true; }
     bool memoWritten() const { return memoWritten_; }
+    // Around the write of a changed record (goCold): prepareRecordWrite runs first and may refuse
+    // the write; recordWritten follows with whether the record reached the file (false: the
+    // change was given up). A driver keeping data the record points to orders its writes here.
+    virtual bool prepareRecordWrite() { return true; }
+    virtual bool recordWritten(bool /*written*/) { return true; }
     // Raises an error about the table file; returns true when the handler answered retry.
     bool fileError(int genCode, int subCode, int flags, int osCode = 0, const std::string& operation = {});
     // Blank buffer of the phantom (and a new) record.

@@ -409,11 +409,29 @@ std::optional<FreeRange> MemoFile::usedChain(std::uint32_t block, std::string& p
 
 std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoValue& value)
 {
+    return store({oldBlock}, &value);
+}
+
+bool MemoFile::releaseChains(std::vector<std::uint32_t> blocks)
+{
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    std::erase(blocks, 0u);
+    return blocks.empty() || store(blocks, nullptr).has_value();
+}
+
+// Stores value (when given) and frees the chains at oldBlocks in one change of the free list.
+// The new chain is allocated before the old ones are freed, so it never lands on them: a reader
+// that still follows an old block (a record not yet rewritten, another copy of the program, or
+// this one after a crash) finds the old value whole. The older layouts have no free list, so
+// their rewrites always go to the end of the file; packing gives the space back.
+std::optional<std::uint32_t> MemoFile::store(const std::vector<std::uint32_t>& oldBlocks, const MemoValue* value)
+{
     if (readOnly()) {
         fail(sub::kReadOnly, 0, false, true, "write");
         return std::nullopt;
     }
-    if (value.data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
+    if (value && value->data.size() > 0xFFFFFFFFull - kChainHeaderSize) {
         fail(sub::kDataWidth, 0, false, true, "write");
         return std::nullopt;
     }
@@ -426,31 +444,31 @@ std::optional<std::uint32_t> MemoFile::write(std::uint32_t oldBlock, const MemoV
         std::vector<FreeRange> before = free_;
         std::uint32_t nextFreeBefore = nextFree_;
         std::string problem;
-        std::optional<FreeRange> old;
-        if (oldBlock != 0) {
-            old = usedChain(oldBlock, problem);
-            if (!old) {
-                if (fail(sub::kCorruption, 0, true, true, problem)) continue;
+        std::vector<FreeRange> old;
+        for (std::uint32_t b : oldBlocks) {
+            if (b == 0) continue;
+            std::optional<FreeRange> chain = usedChain(b, problem);
+            if (!chain) break;
+            old.push_back(*chain);
+        }
+        if (!problem.empty()) {
+            if (fail(sub::kCorruption, 0, true, true, problem)) continue;
+            return std::nullopt;
+        }
+        std::uint64_t needed = !value || value->data.empty() ? 0 : blocksFor(value->data.size());
+        std::uint32_t block = 0;
+        if (needed != 0) {
+            std::optional<std::uint32_t> at = allocate(needed);
+            if (!at) {
+                fail(sub::kDataWidth, 0, false, true, "write");  // the file would pass 4 GiB
                 return std::nullopt;
             }
+            block = *at;
         }
-        std::uint64_t needed = value.data.empty() ? 0 : blocksFor(value.data.size());
-        std::uint32_t block = 0;
-        if (version_ != 3 && old && old->count >= needed && needed != 0) {
-            block = old->block;  // the older layouts have no free list: rewrite in place
-        } else {
-            if (old) release(*old);
-            if (needed != 0) {
-                std::optional<std::uint32_t> at = allocate(needed);
-                if (!at) {
-                    fail(sub::kDataWidth, 0, false, true, "write");  // the file would pass 4 GiB
-                    return std::nullopt;
-                }
-                block = *at;
-            }
-        }
-        if (needed != 0 && !writeChain(block, static_cast<std::uint32_t>(needed), value)) return std::nullopt;
+        for (const FreeRange& r : old) release(r);
+        // The free list stops naming the new chain's space before the chain is written there.
         if (!saveState(before, nextFreeBefore)) return std::nullopt;
+        if (needed != 0 && !writeChain(block, static_cast<std::uint32_t>(needed), *value)) return std::nullopt;
         stateLoaded_ = !shared();
         return block;
     }
@@ -552,10 +570,10 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
 {
     if (free_ == before && nextFree_ == nextFreeBefore) return true;
     if (version_ != 3) {
+        if (!extendTo(nextFree_)) return false;
         putBe32(bytes(header_) + kOffNextFree, nextFree_);
         headerDirty_ = true;
-        if (shared() && !commit()) return false;
-        return nextFree_ >= nextFreeBefore || truncateTo(nextFree_);
+        return writeStateEnd(nextFreeBefore);
     }
     ++counter_;
     if (!free_.empty() && firstList_ == 0) {
@@ -576,7 +594,8 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
             firstList_ = secondList_ = 0;
         }
     }
-    if (firstList_ != 0 && !writeListBlocks()) return false;
+    if (!extendTo(nextFree_)) return false;
+    // Markers go into space that nothing points to any more, before the list names it.
     for (const FreeRange& r : free_) {
         if (std::find(before.begin(), before.end(), r) != before.end()) continue;
         unsigned char marker[kChainHeaderSize];
@@ -584,14 +603,40 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
         putBe32(marker + 4, r.count * blockSize_ - kChainHeaderSize);
         if (!writeBytes(byteOffset(r.block), marker, sizeof marker)) return false;
     }
+    if (firstList_ != 0 && !writeListBlocks()) return false;
+    // A marker and the list that names its range leave together, even in exclusive use.
+    if (!io_.flush()) {
+        fail(sub::kWrite, io_.lastError(), false, true, "write");
+        return false;
+    }
     unsigned char* h = bytes(header_);
     putBe32(h + kOffNextFree, nextFree_);
     putLe32(h + kOffSecondList, secondList_);
     putLe32(h + kOffFirstList, firstList_);
     putLe32(h + kOffListCounter, counter_);
     headerDirty_ = true;
-    if (shared() && !commit()) return false;
-    return nextFree_ >= nextFreeBefore || truncateTo(nextFree_);
+    return writeStateEnd(nextFreeBefore);
+}
+
+// In shared use the header is written at once, so a grown file is made long enough first: the
+// header never names a next free block past the end, whenever the program stops. (A stop before
+// the header is written leaves bytes after the next free block, which the next write covers.)
+// In exclusive use the header goes out last, at commit, after everything before it.
+bool MemoFile::extendTo(std::uint32_t blocks)
+{
+    if (!shared()) return true;
+    std::int64_t size = io_.size();
+    if (size >= 0 && static_cast<std::uint64_t>(size) >= byteOffset(blocks)) return true;
+    return truncateTo(blocks);
+}
+
+// The header leaves at once in shared use, and before the file is cut in any use, so that it
+// never names a next free block past the end of the file.
+bool MemoFile::writeStateEnd(std::uint32_t nextFreeBefore)
+{
+    const bool cut = nextFree_ < nextFreeBefore;
+    if ((shared() || cut) && !commit()) return false;
+    return !cut || truncateTo(nextFree_);
 }
 
 bool MemoFile::truncateTo(std::uint32_t blocks)
@@ -605,6 +650,7 @@ bool MemoFile::writeListBlocks()
 {
     std::vector<FreeRange> byPosition = free_;
     std::sort(byPosition.begin(), byPosition.end(), byBlock);
+    std::string firstData, secondData;
     for (bool first : {true, false}) {
         const std::vector<FreeRange>& ranges = first ? byPosition : free_;
         std::string data(kChainHeaderSize + kListDataSize, static_cast<char>(kListFill));
@@ -621,9 +667,20 @@ bool MemoFile::writeListBlocks()
             putLe32(list + 2 + 8 * i, first ? offset : size);
             putLe32(list + 6 + 8 * i, first ? size : offset);
         }
-        if (!writePadded((first ? firstList_ : secondList_) / blockSize_, listBlocks(), data)) return false;
+        (first ? firstData : secondData) = std::move(data);
     }
-    return true;
+    // Side by side (as they usually are) both blocks leave in one write, so that a stop between
+    // two writes cannot leave two lists that disagree.
+    const std::uint64_t span = std::uint64_t(listBlocks()) * blockSize_;
+    const std::uint32_t low = std::min(firstList_, secondList_);
+    if (span <= kMaxZeroFill && std::max(firstList_, secondList_) - low == span) {
+        std::string both = low == firstList_ ? firstData : secondData;
+        both.resize(static_cast<std::size_t>(span), '\0');
+        both += low == firstList_ ? secondData : firstData;
+        return writePadded(low / blockSize_, 2 * std::uint64_t(listBlocks()), both);
+    }
+    return writePadded(firstList_ / blockSize_, listBlocks(), firstData) &&
+           writePadded(secondList_ / blockSize_, listBlocks(), secondData);
 }
 
 // The older layouts' headers may be shorter than a block: only their next free block is written.

@@ -116,10 +116,14 @@ public:
     // The length stored in the chain's header, 0 for block 0.
     std::optional<std::uint32_t> length(std::uint32_t block);
 
-    // Frees the chain at oldBlock (0: none) and stores value (nothing when its data is empty);
-    // returns the first block of the new chain, 0 for an empty value, nullopt when an error was
-    // answered with default. Holds the memo lock throughout in shared use.
+    // Stores value (nothing when its data is empty) in space no chain uses, never over the chain
+    // at oldBlock, and then frees that chain (0: none); returns the first block of the new chain,
+    // 0 for an empty value, nullopt when an error was answered with default. Holds the memo lock
+    // throughout in shared use. A caller whose committed data still points at the old chain
+    // passes 0 and frees it with releaseChains() once nothing points there any more.
     std::optional<std::uint32_t> write(std::uint32_t oldBlock, const MemoValue& value);
+    // Frees the chains starting at blocks (0 entries and repeats ignored) under the memo lock.
+    bool releaseChains(std::vector<std::uint32_t> blocks);
 
     // In exclusive use writes are gathered and the header is written once: commit writes out
     // whatever is still pending (closing does it too); flush also forces it to disk.
@@ -153,6 +157,8 @@ private:
     std::string checkState();
     bool overlapsKnownSpace(FreeRange r) const;
     std::optional<FreeRange> usedChain(std::uint32_t block, std::string& problem);
+    std::optional<std::uint32_t> store(const std::vector<std::uint32_t>& oldBlocks, const MemoValue* value);
+    bool extendTo(std::uint32_t blocks);
 
     std::uint64_t blocksFor(std::uint64_t dataLength) const;
     std::uint32_t listBlocks() const;
@@ -167,6 +173,7 @@ private:
     bool writeBytes(std::uint64_t offset, const void* data, std::size_t n);
     bool saveState(const std::vector<FreeRange>& before, std::uint32_t nextFreeBefore);
     bool writeListBlocks();
+    bool writeStateEnd(std::uint32_t nextFreeBefore);
     bool truncateTo(std::uint32_t blocks);
     bool lockMemo(platform::LockKind kind);
 

@@ -78,20 +78,22 @@ TEST_F(MemoFileTest, FirstTextLandsInBlock16AndEmptyingShrinksTheFileBack)
     EXPECT_TRUE(memo->freeRanges().empty());
 }
 
-TEST_F(MemoFileTest, RewritesKeepTheirBlockWhenTheSizeFitsAndMoveWhenTheyGrow)
+TEST_F(MemoFileTest, RewritesMoveToNewSpaceAndTheFreedChainIsReusedNext)
 {
+    // A rewrite never lands on the chain it replaces, even when it would fit there: whoever
+    // still follows the old block (or a program stopped halfway) must find the old value whole.
+    // The old chain is freed afterwards, so the next value of its size takes its place.
     struct Case {
         const char* name;
         std::size_t before, after;
-        bool last;        // the rewritten chain ends the file
-        bool sameBlock;
+        bool last;  // the rewritten chain ends the file
     } cases[] = {
-        {"same length, last chain", 100, 100, true, true},
-        {"same length, middle chain", 100, 100, false, true},
-        {"shorter, middle chain", 100, 10, false, true},
-        {"same block count, middle chain", 100, 110, false, true},
-        {"growing, middle chain", 100, 400, false, false},
-        {"growing, last chain", 100, 400, true, true},
+        {"same length, last chain", 100, 100, true},
+        {"same length, middle chain", 100, 100, false},
+        {"shorter, middle chain", 100, 10, false},
+        {"same block count, middle chain", 100, 110, false},
+        {"growing, middle chain", 100, 400, false},
+        {"growing, last chain", 100, 400, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,11 +101,17 @@ TEST_F(MemoFileTest, RewritesKeepTheirBlockWhenTheSizeFitsAndMoveWhenTheyGrow)
         std::uint32_t first = *memo->write(0, textValue(text(c.before, 'a')));
         std::uint32_t second = *memo->write(0, textValue(text(c.before, 'b')));
         std::uint32_t target = c.last ? second : first;
+        std::uint32_t other = c.last ? first : second;
         std::uint32_t rewritten = *memo->write(target, textValue(text(c.after, 'c')));
-        EXPECT_EQ(rewritten == target, c.sameBlock);
+        EXPECT_NE(rewritten, target);
         EXPECT_EQ(memo->read(rewritten)->data, text(c.after, 'c'));
-        EXPECT_EQ(memo->read(c.last ? first : second)->data, text(c.before, c.last ? 'a' : 'b'));
-        sound(*memo, {first == target ? rewritten : first, second == target ? rewritten : second});
+        EXPECT_EQ(memo->read(other)->data, text(c.before, c.last ? 'a' : 'b'));
+        ASSERT_EQ(memo->freeRanges().size(), 1u);
+        EXPECT_EQ(memo->freeRanges()[0].block, target);
+        std::uint32_t next = *memo->write(0, textValue(text(c.before, 'd')));
+        EXPECT_EQ(next, target);
+        EXPECT_EQ(memo->read(next)->data, text(c.before, 'd'));
+        sound(*memo, {other, rewritten, next});
     }
 }
 
@@ -313,8 +321,11 @@ TEST_F(MemoFileTest, OlderLayoutsAreRecognisedFromTheirHeader)
     }
 }
 
-TEST_F(MemoFileTest, OlderLayoutsRewriteInPlaceOrAppendWithoutAFreeList)
+TEST_F(MemoFileTest, OlderLayoutsAppendEveryRewriteWithoutAFreeList)
 {
+    // Without a free list a replaced chain cannot be handed out again, and rewriting it in place
+    // would tear it for whoever still follows it: every rewrite goes to the end of the file and
+    // the old blocks stay unused until the table is packed.
     writeHeader(path("O.DBT"), 1, 512, "", false, 0);
     auto memo = MemoFile::open(path("O.DBT"), false, false);
     std::uint32_t a = *memo->write(0, textValue(text(100, 'a')));
@@ -322,12 +333,15 @@ TEST_F(MemoFileTest, OlderLayoutsRewriteInPlaceOrAppendWithoutAFreeList)
     EXPECT_EQ(a, 1u);
     EXPECT_EQ(b, 2u);
     EXPECT_EQ(committed(*memo).size(), 1024u + 108);  // no zero byte at the chain's end
-    EXPECT_EQ(memo->write(a, textValue(text(504, 'c'))), a);  // still one block: in place
-    std::uint32_t moved = *memo->write(a, textValue(text(505, 'd')));
-    EXPECT_EQ(moved, 3u);  // two blocks: appended, the old block is not reused
+    std::uint32_t c = *memo->write(a, textValue(text(504, 'c')));  // would fit in one block
+    EXPECT_EQ(c, 3u);
+    EXPECT_EQ(memo->read(a)->data, text(100, 'a'));
+    std::uint32_t moved = *memo->write(c, textValue(text(505, 'd')));
+    EXPECT_EQ(moved, 4u);  // two blocks: appended, the old block is not reused
+    EXPECT_EQ(memo->read(c)->data, text(504, 'c'));
     EXPECT_TRUE(memo->freeRanges().empty());
     EXPECT_EQ(memo->write(moved, textValue("")), 0u);  // the last chain gives its blocks back
-    EXPECT_EQ(be32(committed(*memo), 0), 3u);
+    EXPECT_EQ(be32(committed(*memo), 0), 4u);
     EXPECT_EQ(memo->read(b)->data, text(100, 'b'));
 }
 

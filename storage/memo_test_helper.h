@@ -80,9 +80,13 @@ inline std::string randomText(std::mt19937& rng, std::size_t n)
 // Checks a version-3 memo file whose stored values start at the blocks in live: every chain,
 // free range and list block lies inside the used part of the file and none overlaps another;
 // the two list blocks agree and are well formed; free ranges carry their markers, are merged,
-// none ends the file; the file ends at the next free block. Unless allowLeaks, every block is
-// accounted for. Reports through gtest and returns whether all held.
-inline bool expectSound(const std::string& path, const std::vector<std::uint32_t>& live, bool allowLeaks = false)
+// none ends the file; the file ends at the next free block; every block is accounted for.
+// afterStop checks what a writer stopped at any moment may leave: blocks may be unaccounted
+// for (leaked), the file may run on past the next free block (bytes the next write covers), and
+// the marker of a free range grown by a merge may carry the new length while the list still
+// names the old one (the list alone says what is free). Reports through gtest and returns
+// whether all held.
+inline bool expectSound(const std::string& path, const std::vector<std::uint32_t>& live, bool afterStop = false)
 {
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     std::string f = fileBytes(path);
@@ -90,7 +94,11 @@ inline bool expectSound(const std::string& path, const std::vector<std::uint32_t
     EXPECT_GT(bs, 0u);
     if (bs == 0) return false;
     const std::uint32_t headerBlocks = (1024 + bs - 1) / bs;
-    EXPECT_EQ(f.size(), std::uint64_t(nextFree) * bs) << "file end and next free block differ";
+    if (afterStop) {
+        EXPECT_GE(f.size(), std::uint64_t(nextFree) * bs) << "next free block past the end of the file";
+    } else {
+        EXPECT_EQ(f.size(), std::uint64_t(nextFree) * bs) << "file end and next free block differ";
+    }
     struct Span {
         std::uint32_t start, count;
         const char* what;
@@ -143,7 +151,11 @@ inline bool expectSound(const std::string& path, const std::vector<std::uint32_t
         if (size == 0 || bs == 0) continue;
         spans.push_back({offset / bs, size / bs, "free range"});
         EXPECT_EQ(be32(f, offset), 1001u) << "free range marker at " << offset;
-        EXPECT_EQ(be32(f, offset + 4), size - 8) << "free range marker length at " << offset;
+        if (afterStop) {
+            EXPECT_GE(be32(f, offset + 4), size - 8) << "free range marker length at " << offset;
+        } else {
+            EXPECT_EQ(be32(f, offset + 4), size - 8) << "free range marker length at " << offset;
+        }
         EXPECT_NE(offset / bs + size / bs, nextFree) << "free range at the end of the file";
         if (i > 0) {
             EXPECT_NE(a[i - 1].first + a[i - 1].second, offset) << "free ranges not merged at " << offset;
@@ -162,7 +174,7 @@ inline bool expectSound(const std::string& path, const std::vector<std::uint32_t
         }
         covered += s.count;
     }
-    if (!allowLeaks) {
+    if (!afterStop) {
         EXPECT_EQ(covered + headerBlocks, nextFree) << "blocks neither used nor free";
     }
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() == failuresBefore;
