@@ -144,7 +144,12 @@ inline bool expectSound(const std::string& path, const std::vector<std::uint32_t
     std::vector<std::pair<std::uint32_t, std::uint32_t>> a = byFirst, b = bySecond;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    EXPECT_EQ(a, b) << "the two list blocks disagree";
+    // The free space is read from the first list block alone and both blocks are rewritten with
+    // every change, so after a stop between the two writes (when the blocks are not side by side)
+    // the second one may still tell the earlier state until the next change.
+    if (!afterStop) {
+        EXPECT_EQ(a, b) << "the two list blocks disagree";
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto [offset, size] = a[i];
         EXPECT_TRUE(offset % bs == 0 && size % bs == 0 && size > 0) << "free range " << offset;
