@@ -78,14 +78,19 @@ IndexFile::IndexFile(std::unique_ptr<platform::File> file, std::string path, std
 
 IndexFile::~IndexFile()
 {
-    // A destructor cannot report: a failed write here is lost as it would be on a crash.
-    if (!closed_ && std::uncaught_exceptions() == 0 && readLocks_ == 0 && writeLocks_ == 0) {
-        writeHeld();
-        close();
-    }
+    // What is held back is what direct writes would already have put on the disk. A destructor
+    // cannot report, so a failed write here is lost as it would be on a crash.
+    if (closed_) return;
+    writeHeld();
+    if (std::uncaught_exceptions() == 0 && readLocks_ == 0 && writeLocks_ == 0) close();
 }
 
-void IndexFile::fail(int number, const char* message) const { integrityStop(number, message, path_, tableName_); }
+void IndexFile::fail(int number, const char* message)
+{
+    // The stop may end the program: the pages of finished operations must not go with it.
+    if (file_) writeHeld();
+    integrityStop(number, message, path_, tableName_);
+}
 
 std::unique_ptr<IndexFile> IndexFile::open(const std::string& path, const FileOptions& options,
                                            const KeyTypeResolver& resolver)

@@ -97,7 +97,7 @@ public:
 
 private:
     IndexFile(std::unique_ptr<platform::File> file, std::string path, std::string tableName);
-    [[noreturn]] void fail(int number, const char* message) const;
+    [[noreturn]] void fail(int number, const char* message);
     void loadOrders(const KeyTypeResolver& resolver);
     void checkFreeList();
     void placeLock(bool write);

@@ -24,13 +24,6 @@ OrderProperties order(const std::string& name, char type, int length)
     return p;
 }
 
-FileOptions options(platform::Share share)
-{
-    FileOptions o;
-    o.share = share;
-    return o;
-}
-
 std::string keyFor(const Order& o, std::uint32_t value)
 {
     return o.properties().keyType == 'N' ? numericKey(static_cast<double>(value % 5000) - 2500.25)
@@ -53,7 +46,9 @@ std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Sh
                                            const std::set<int>& flushAt)
 {
     std::vector<std::vector<std::uint8_t>> seen;
-    auto ix = IndexFile::open(path, options(share), testing::testResolver);
+    FileOptions use;
+    use.share = share;
+    auto ix = IndexFile::open(path, use, testing::testResolver);
     EXPECT_TRUE(ix);
     std::mt19937 rnd(seed);
     std::vector<std::set<std::uint32_t>> present(2);

@@ -131,6 +131,7 @@ private:
     std::vector<Page*> placePages(std::vector<Page*>& group, std::size_t count, bool leafPages);
     bool setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids);
     void changed();
+    void markChanged(Page* p);
 
     IndexFile& file_;
     OrderProperties props_;
@@ -139,6 +140,7 @@ private:
     std::uint32_t root_;
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
     std::uint64_t tick_ = 0;
+    std::vector<std::uint32_t> changedPages_;  // offsets marked changed since the last write
     std::vector<Level> path_;
     bool inserting_ = false;  // the change being balanced is an added key
 
