@@ -39,17 +39,22 @@ std::vector<std::uint8_t> withoutChangeCounter(std::vector<std::uint8_t> bytes)
     return bytes;
 }
 
-// One random run of additions and removals over two orders, with reads between them, an
-// order replaced half way (its pages go to the free list and are taken again), and flushes
-// at the given steps. Returns the file bytes seen after each flush and after the close.
+// A new file with two orders, then one random run of additions and removals over them with
+// reads between them, an order replaced half way (its pages go to the free list and are taken
+// again), and flushes at the given steps. Returns the file bytes seen after each flush and after the close.
 std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Share share, unsigned seed,
                                            const std::set<int>& flushAt)
 {
     std::vector<std::vector<std::uint8_t>> seen;
     FileOptions use;
     use.share = share;
-    auto ix = IndexFile::open(path, use, testing::testResolver);
-    EXPECT_TRUE(ix);
+    auto ix = IndexFile::create(path, use);
+    BuildOptions b;
+    b.maxRec = kBuilt;
+    ix->createOrder(order("NAME", 'C', 12), b, [](KeySorter& s) {
+        for (std::uint32_t r = 1; r <= kBuilt; r += 2) s.add(characterKey("K" + std::to_string(r * 7919 % 100003), 12, false), r);
+    });
+    ix->createOrder(order("AMOUNT", 'N', 8), b, [](KeySorter&) {});
     std::mt19937 rnd(seed);
     std::vector<std::set<std::uint32_t>> present(2);
     for (std::uint32_t r = 1; r <= kBuilt; r += 2) present[0].insert(r);  // as built at the start
@@ -57,9 +62,9 @@ std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Sh
     for (int step = 0; step < kSteps; ++step) {
         if (step == kSteps / 2) {
             ix->deleteOrder("AMOUNT");
-            BuildOptions b;
-            b.maxRec = 300;
-            ix->createOrder(order("AMOUNT", 'N', 8), b, [](KeySorter& s) {
+            BuildOptions small;
+            small.maxRec = 300;
+            ix->createOrder(order("AMOUNT", 'N', 8), small, [](KeySorter& s) {
                 for (std::uint32_t r = 1; r <= 300; ++r) s.add(numericKey(static_cast<double>(r % 5000) - 2500.25), r);
             });
             present[1].clear();
@@ -93,25 +98,18 @@ std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Sh
 TEST(CdxHeldWrites, ExclusiveFileMatchesTheFileWrittenPageByPage)
 {
     testing::TempDir dir;
-    std::string start = dir.file("START.NTX");
-    {
-        auto ix = IndexFile::create(start, {});
-        BuildOptions b;
-        b.maxRec = kBuilt;
-        ix->createOrder(order("NAME", 'C', 12), b, [](KeySorter& s) {
-            for (std::uint32_t r = 1; r <= kBuilt; r += 2) s.add(characterKey("K" + std::to_string(r * 7919 % 100003), 12, false), r);
-        });
-        ix->createOrder(order("AMOUNT", 'N', 8), b, [](KeySorter&) {});
-    }
-    const std::set<int> flushAt{0, 777, 2999, 3000, 4500};
-    for (unsigned seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
+    // Without a flush before the order is replaced, the file header is still held when the
+    // free list changes.
+    struct Case {
+        unsigned seed;
+        std::set<int> flushAt;
+    } cases[] = {{1, {}}, {2, {0, 777, 2999, 3000, 4500}}, {3, {3001}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
         std::string held = dir.file("HELD.NTX"), direct = dir.file("DIRECT.NTX");
-        testing::writeAll(held, testing::readAll(start));
-        testing::writeAll(direct, testing::readAll(start));
-        auto heldBytes = run(held, platform::Share::Exclusive, seed, flushAt);
-        auto directBytes = run(direct, platform::Share::Shared, seed, flushAt);
-        ASSERT_EQ(heldBytes.size(), flushAt.size() + 1);
+        auto heldBytes = run(held, platform::Share::Exclusive, c.seed, c.flushAt);
+        auto directBytes = run(direct, platform::Share::Shared, c.seed, c.flushAt);
+        ASSERT_EQ(heldBytes.size(), c.flushAt.size() + 1);
         ASSERT_EQ(heldBytes.size(), directBytes.size());
         for (std::size_t i = 0; i < heldBytes.size(); ++i) {
             SCOPED_TRACE(i);
