@@ -401,10 +401,12 @@ void IndexFile::writeFreeHead(std::size_t length, const std::uint8_t* buf)
         fail(fail::kWrite, length == 8 ? "Write in index page failed (ver)" : "Write in index page failed (ver.ex)");
 }
 
-std::size_t IndexFile::cachedPagesPerOrder() const
+void IndexFile::trimCaches()
 {
-    // Shared use must reread what others may change; alone, a larger working set pays off.
-    return file_->shared() ? 8 : 1024;
+    // Shared use must reread what others may change, so it keeps few pages. Alone, a larger
+    // working set pays off; it is cut back to three quarters so that trimming stays rare.
+    std::size_t limit = file_->shared() ? 8 : 2048, keep = file_->shared() ? 8 : 1536;
+    for (Order* o : allOrders()) o->trimCache(limit, keep);
 }
 
 std::uint32_t IndexFile::takePage()
@@ -516,7 +518,7 @@ void IndexFile::unlockRead()
     if (readLocks_ <= 0) fail(fail::kUnlockCount, "qx_cdxIndexUnLockRead: bad count of locks.");
     if (--readLocks_ == 0 && writeLocks_ == 0) {
         releaseLock();
-        for (Order* o : allOrders()) o->trimCache(cachedPagesPerOrder());
+        trimCaches();
     }
 }
 
@@ -527,7 +529,7 @@ void IndexFile::unlockWrite()
     if (writeLocks_ == 1) flushChanges();
     if (--writeLocks_ == 0) {
         releaseLock();
-        for (Order* o : allOrders()) o->trimCache(cachedPagesPerOrder());
+        trimCaches();
     }
 }
 

@@ -107,7 +107,7 @@ private:
     // In exclusive use nobody else can see the file, so written pages are held in memory and
     // reach the disk together (on flush, close, or when too many are held).
     bool holdsWrites() const { return !file_->shared() && !file_->readOnly(); }
-    std::size_t cachedPagesPerOrder() const;
+    void trimCaches();
     bool writeHeld();
     void readLink(std::uint32_t offset, std::uint8_t* link);
     void writeFreeHead(std::size_t length, const std::uint8_t* buf);

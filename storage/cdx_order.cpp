@@ -89,9 +89,9 @@ void Order::writeChanged()
     changedPages_.clear();
 }
 
-void Order::trimCache(std::size_t keep)
+void Order::trimCache(std::size_t limit, std::size_t keep)
 {
-    if (cache_.size() <= keep) return;
+    if (cache_.size() <= limit) return;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> uses;
     for (auto& [offset, page] : cache_)
         if (!page->changed) uses.emplace_back(page->lastUse, offset);
