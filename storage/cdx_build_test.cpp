@@ -137,6 +137,7 @@ TEST_F(CdxBuild, PagesAreFilledAsFarAsTheyGo)
     for (const Case& c : cases) {
         auto keys = randomKeys(c.count, 3, 1000000);
         Order* o = build("P.NTX", keys, 0, false, c.maxRec);
+        o->file().flush();
         auto f = testing::readAll(dir_.file("P.NTX"));
         testing::Walker w(f, 10, 0x20);
         testing::KeyList got = w.walk(o->rootOffset());

@@ -24,6 +24,8 @@ constexpr int kSubCreate = 1006;
 constexpr int kSubCorrupt = 1012;
 constexpr int kSubLock = 1038;
 constexpr int kSubTooLong = 1054;
+// Pages held back in exclusive use before they are written out (4 MB).
+constexpr std::size_t kHeldPagesLimit = 8192;
 
 xbase::ErrorAnswer raiseError(int genCode, int subCode, int osCode, const std::string& file, bool canRetry)
 {
@@ -76,10 +78,19 @@ IndexFile::IndexFile(std::unique_ptr<platform::File> file, std::string path, std
 
 IndexFile::~IndexFile()
 {
-    if (!closed_ && std::uncaught_exceptions() == 0 && readLocks_ == 0 && writeLocks_ == 0) close();
+    // What is held back is what direct writes would already have put on the disk. A destructor
+    // cannot report, so a failed write here is lost as it would be on a crash.
+    if (closed_) return;
+    writeHeld();
+    if (std::uncaught_exceptions() == 0 && readLocks_ == 0 && writeLocks_ == 0) close();
 }
 
-void IndexFile::fail(int number, const char* message) const { integrityStop(number, message, path_, tableName_); }
+void IndexFile::fail(int number, const char* message)
+{
+    // The stop may end the program: the pages of finished operations must not go with it.
+    if (file_) writeHeld();
+    integrityStop(number, message, path_, tableName_);
+}
 
 std::unique_ptr<IndexFile> IndexFile::open(const std::string& path, const FileOptions& options,
                                            const KeyTypeResolver& resolver)
@@ -129,6 +140,7 @@ void IndexFile::close()
 {
     if (closed_) return;
     if (readLocks_ || writeLocks_) fail(fail::kStillLocked, "qx_cdxIndexFree: index file still locked.");
+    flush();
     closed_ = true;
     orders_.clear();
     dir_.reset();
@@ -233,6 +245,7 @@ std::uint32_t IndexFile::takeHeader()
 
 void IndexFile::resetFile()
 {
+    held_.clear();  // whatever was held back belongs to the old content
     if (!file_->truncate(0)) fail(fail::kWrite, "Write in index page failed.");
     orders_.clear();
     released_.clear();
@@ -320,8 +333,12 @@ void IndexFile::readPage(std::uint32_t offset, std::uint8_t* buf)
 {
     if (shared() && readLocks_ == 0 && writeLocks_ == 0)
         fail(fail::kReadNotLocked, "qx_cdxIndexPageRead on not locked index file.");
-    if (offset % kPageSize != 0 || offset < kHeaderSize ||
-        file_->readAt(offset, buf, kPageSize) != static_cast<std::int64_t>(kPageSize))
+    if (offset % kPageSize != 0 || offset < kHeaderSize) fail(fail::kRead, "qx_cdxIndexPageRead: Read index page failed.");
+    if (auto it = held_.find(offset); it != held_.end()) {
+        std::copy(it->second.begin(), it->second.end(), buf);
+        return;
+    }
+    if (file_->readAt(offset, buf, kPageSize) != static_cast<std::int64_t>(kPageSize))
         fail(fail::kRead, "qx_cdxIndexPageRead: Read index page failed.");
 }
 
@@ -331,10 +348,65 @@ void IndexFile::writePages(std::uint32_t offset, const std::uint8_t* buf, std::s
 {
     if (readOnly()) fail(fail::kReadOnly, "qx_cdxIndexPageWrite on readonly database.");
     if (shared() && writeLocks_ == 0) fail(fail::kNotLocked, "qx_cdxIndexPageWrite on not locked index file.");
+    written_ = true;
+    if (holdsWrites()) {
+        for (std::size_t i = 0; i < count; ++i)
+            std::copy_n(buf + i * kPageSize, kPageSize, held_[offset + static_cast<std::uint32_t>(i * kPageSize)].begin());
+        if (held_.size() > kHeldPagesLimit) flush();
+        return;
+    }
     std::size_t bytes = count * kPageSize;
     if (file_->writeAt(offset, buf, bytes) != static_cast<std::int64_t>(bytes))
         fail(fail::kWrite, "Write in index page failed.");
-    written_ = true;
+}
+
+bool IndexFile::writeHeld()
+{
+    // Runs of consecutive pages go out in one write each.
+    std::vector<std::uint8_t> run;
+    bool ok = true;
+    for (auto it = held_.begin(); it != held_.end();) {
+        std::uint32_t start = it->first;
+        run.clear();
+        for (std::uint32_t next = start; it != held_.end() && it->first == next; ++it, next += kPageSize)
+            run.insert(run.end(), it->second.begin(), it->second.end());
+        if (file_->writeAt(start, run.data(), run.size()) != static_cast<std::int64_t>(run.size())) ok = false;
+    }
+    held_.clear();
+    return ok;
+}
+
+void IndexFile::flush()
+{
+    if (!writeHeld()) fail(fail::kWrite, "Write in index page failed.");
+}
+
+void IndexFile::readLink(std::uint32_t offset, std::uint8_t* link)
+{
+    if (auto it = held_.find(offset); it != held_.end()) {
+        std::copy_n(it->second.begin(), 4, link);
+        return;
+    }
+    if (file_->readAt(offset, link, 4) != 4) fail(fail::kRead, "qx_cdxIndexGetAvailPage: Read index page failed.");
+}
+
+void IndexFile::writeFreeHead(std::size_t length, const std::uint8_t* buf)
+{
+    // The free-list head lives in the first header page, which may be held back itself.
+    if (auto it = held_.find(hdr::kFreeHead / kPageSize * kPageSize); it != held_.end()) {
+        std::copy_n(buf, length, it->second.begin() + hdr::kFreeHead % kPageSize);
+        return;
+    }
+    if (file_->writeAt(hdr::kFreeHead, buf, length) != static_cast<std::int64_t>(length))
+        fail(fail::kWrite, length == 8 ? "Write in index page failed (ver)" : "Write in index page failed (ver.ex)");
+}
+
+void IndexFile::trimCaches()
+{
+    // Shared use must reread what others may change, so it keeps few pages. Alone, a larger
+    // working set pays off; it is cut back to three quarters so that trimming stays rare.
+    std::size_t limit = file_->shared() ? 8 : 2048, keep = file_->shared() ? 8 : 1536;
+    for (Order* o : allOrders()) o->trimCache(limit, keep);
 }
 
 std::uint32_t IndexFile::takePage()
@@ -348,8 +420,9 @@ std::uint32_t IndexFile::takePage()
     }
     std::uint32_t offset = freeHead_;
     std::array<std::uint8_t, 4> link;
-    if (offset % kPageSize || offset < kHeaderSize || offset >= nextPage_ || file_->readAt(offset, link.data(), 4) != 4)
+    if (offset % kPageSize || offset < kHeaderSize || offset >= nextPage_)
         fail(fail::kRead, "qx_cdxIndexGetAvailPage: Read index page failed.");
+    readLink(offset, link.data());
     freeHead_ = get32(link.data());
     if (freeHead_ == offset) fail(fail::kRead, "qx_cdxIndexGetAvailPage: Read index page failed.");
     return offset;
@@ -445,7 +518,7 @@ void IndexFile::unlockRead()
     if (readLocks_ <= 0) fail(fail::kUnlockCount, "qx_cdxIndexUnLockRead: bad count of locks.");
     if (--readLocks_ == 0 && writeLocks_ == 0) {
         releaseLock();
-        for (Order* o : allOrders()) o->trimCache(8);
+        trimCaches();
     }
 }
 
@@ -456,7 +529,7 @@ void IndexFile::unlockWrite()
     if (writeLocks_ == 1) flushChanges();
     if (--writeLocks_ == 0) {
         releaseLock();
-        for (Order* o : allOrders()) o->trimCache(8);
+        trimCaches();
     }
 }
 
@@ -493,10 +566,9 @@ void IndexFile::flushChanges()
         if (!written_) return;
         ++counter_;
         put32be(buf.data() + 4, counter_);
-        if (file_->writeAt(hdr::kFreeHead, buf.data(), 8) != 8) fail(fail::kWrite, "Write in index page failed (ver)");
+        writeFreeHead(8, buf.data());
     } else if (freeHead_ != freeHeadAtLock_) {
-        if (file_->writeAt(hdr::kFreeHead, buf.data(), 4) != 4)
-            fail(fail::kWrite, "Write in index page failed (ver.ex)");
+        writeFreeHead(4, buf.data());
     }
     written_ = false;
 }

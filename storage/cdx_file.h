@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,8 +51,11 @@ public:
     IndexFile(const IndexFile&) = delete;
     IndexFile& operator=(const IndexFile&) = delete;
 
-    // Closes the file; closing it while locked is an integrity failure.
+    // Closes the file, writing what is still held back; closing it while locked is an integrity
+    // failure.
     void close();
+    // Writes the pages held back in exclusive use ("Write in index page failed." when that fails).
+    void flush();
 
     const std::string& path() const { return path_; }
     bool shared() const { return file_->shared(); }
@@ -92,13 +97,20 @@ public:
 
 private:
     IndexFile(std::unique_ptr<platform::File> file, std::string path, std::string tableName);
-    [[noreturn]] void fail(int number, const char* message) const;
+    [[noreturn]] void fail(int number, const char* message);
     void loadOrders(const KeyTypeResolver& resolver);
     void checkFreeList();
     void placeLock(bool write);
     void releaseLock();
     void checkCounter();
     void flushChanges();
+    // In exclusive use nobody else can see the file, so written pages are held in memory and
+    // reach the disk together (on flush, close, or when too many are held).
+    bool holdsWrites() const { return !file_->shared() && !file_->readOnly(); }
+    void trimCaches();
+    bool writeHeld();
+    void readLink(std::uint32_t offset, std::uint8_t* link);
+    void writeFreeHead(std::size_t length, const std::uint8_t* buf);
     void resetFile();
     std::uint32_t takeHeader();
     void writeHeader(std::uint32_t offset, const OrderHeader& h);
@@ -116,6 +128,7 @@ private:
     std::uint32_t freeHeadAtLock_ = 0;
     std::uint32_t nextPage_ = 0;
     std::vector<std::uint32_t> released_;
+    std::map<std::uint32_t, std::array<std::uint8_t, kPageSize>> held_;  // by offset, written in order
     int readLocks_ = 0;
     int writeLocks_ = 0;
     bool fileLocked_ = false;

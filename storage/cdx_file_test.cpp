@@ -137,6 +137,7 @@ TEST_F(CdxFile, ReplacingAnOrderFreesItsPagesAndKeepsTheOthers)
     ix->createOrder(charOrder("B"), build(500), keys(many));
     std::size_t pagesA = ix->findOrder("A")->allPages().size();
     ASSERT_GT(pagesA, 3u);
+    ix->flush();
     std::int64_t before = static_cast<std::int64_t>(testing::readAll(path_).size());
     ix->createOrder(charOrder("A"), build(2), keys({"X", "Y"}));
     ASSERT_EQ(ix->orders().size(), 2u);
@@ -144,11 +145,13 @@ TEST_F(CdxFile, ReplacingAnOrderFreesItsPagesAndKeepsTheOthers)
     EXPECT_EQ(ix->findOrder("a")->keyCount(), 2);
     EXPECT_EQ(ix->findOrder("B")->keyCount(), 500);
     EXPECT_NE(ix->freeHead(), 0u);
+    ix->flush();
     EXPECT_TRUE(testing::checkFile(path_, testing::layoutOf(*ix)).empty());
     // A's old pages and header (pagesA + 2) go to the free list when the replacement ends, so
     // the new A's leaf comes from the end of the file. C, built like the old A, then takes
     // pagesA free pages: two are left, and the file grew by two headers and one page.
     ix->createOrder(charOrder("C"), build(500), keys(many));
+    ix->flush();
     auto bytes = testing::readAll(path_);
     EXPECT_EQ(testing::Walker(bytes, 10, 0x20).freeList().size(), 2u);
     EXPECT_EQ(static_cast<std::int64_t>(bytes.size()) - before, 2 * 1024 + 512);
@@ -337,7 +340,9 @@ TEST_F(CdxFile, ShortPageWriteStops)
     });
     CatchStops stops;
     try {
+        // In exclusive use the page reaches the disk when the file is flushed.
         ix->orders()[0]->addKey("B         ", 2);
+        ix->flush();
         ADD_FAILURE() << "write failure unnoticed";
     } catch (const Stopped& s) {
         EXPECT_EQ(s.failure.number, 1011);

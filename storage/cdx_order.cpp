@@ -47,7 +47,7 @@ Page* Order::newPage(bool leafPage)
     page->offset = file_.takePage();
     page->attributes = leafPage ? page::kLeaf : 0;
     page->format = LeafFormat::forKeyLength(shape_.length);
-    page->changed = true;
+    markChanged(page.get());
     page->lastUse = ++tick_;
     Page* p = page.get();
     cache_[p->offset] = std::move(page);
@@ -60,9 +60,17 @@ void Order::forget(Page* p)
     cache_.erase(p->offset);
 }
 
+void Order::markChanged(Page* p)
+{
+    // Remembered so that writing the changes need not look through the whole cache.
+    if (!p->changed) changedPages_.push_back(p->offset);
+    p->changed = true;
+}
+
 void Order::dropCache()
 {
     cache_.clear();
+    changedPages_.clear();
     path_.clear();
     count_ = -1;
     position_ = -1;
@@ -71,17 +79,19 @@ void Order::dropCache()
 void Order::writeChanged()
 {
     std::array<std::uint8_t, kPageSize> buf;
-    for (auto& [offset, page] : cache_) {
-        if (!page->changed) continue;
-        encodePage(*page, shape_, buf.data());
+    for (std::uint32_t offset : changedPages_) {
+        auto it = cache_.find(offset);
+        if (it == cache_.end() || !it->second->changed) continue;  // forgotten since
+        encodePage(*it->second, shape_, buf.data());
         file_.writePage(offset, buf.data());
-        page->changed = false;
+        it->second->changed = false;
     }
+    changedPages_.clear();
 }
 
-void Order::trimCache(std::size_t keep)
+void Order::trimCache(std::size_t limit, std::size_t keep)
 {
-    if (cache_.size() <= keep) return;
+    if (cache_.size() <= limit) return;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> uses;
     for (auto& [offset, page] : cache_)
         if (!page->changed) uses.emplace_back(page->lastUse, offset);
@@ -490,7 +500,7 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
     Page* leafPage = p.leaf;
     leafPage->entries.insert(leafPage->entries.begin() + p.index, Entry{key, rec, 0});
     leafPage->format.widenFor(rec);
-    leafPage->changed = true;
+    markChanged(leafPage);
     inserting_ = true;
     balanceUp(path_.size() - 1);
     inserting_ = false;
@@ -508,7 +518,7 @@ bool Order::deleteKey(const std::string& key, std::uint32_t rec)
         !sameEntry(p.leaf->entries[static_cast<std::size_t>(p.index)], key, rec))
         return false;
     p.leaf->entries.erase(p.leaf->entries.begin() + p.index);
-    p.leaf->changed = true;
+    markChanged(p.leaf);
     balanceUp(path_.size() - 1);
     changed();
     return true;
@@ -540,7 +550,7 @@ void Order::balanceRoot(Page* root)
         child->format = root->format;
         root->entries.assign(1, Entry{child->last().key, child->last().rec, child->offset});
         root->attributes = page::kRoot;
-        root->changed = true;
+        markChanged(root);
         if (child->leaf())
             balanceLeaves(root, 0);
         else
@@ -548,7 +558,7 @@ void Order::balanceRoot(Page* root)
     } else if (!root->leaf() && root->entries.empty()) {
         root->attributes = page::kRoot | page::kLeaf;
         root->format = LeafFormat::forKeyLength(shape_.length);
-        root->changed = true;
+        markChanged(root);
     }
 }
 
@@ -559,7 +569,7 @@ void Order::linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to)
     std::uint32_t& link = setRight ? p->right : p->left;
     if (link != to) {
         link = to;
-        p->changed = true;
+        markChanged(p);
     }
 }
 
@@ -574,7 +584,7 @@ std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t coun
     for (std::size_t i = 0; i < pages.size(); ++i) {
         pages[i]->left = i ? pages[i - 1]->offset : outerLeft;
         pages[i]->right = i + 1 < pages.size() ? pages[i + 1]->offset : outerRight;
-        pages[i]->changed = true;
+        markChanged(pages[i]);
     }
     std::uint32_t first = pages.empty() ? outerRight : pages.front()->offset;
     std::uint32_t last = pages.empty() ? outerLeft : pages.back()->offset;
@@ -594,7 +604,7 @@ bool Order::setParentEntries(Page* parent, int first, int last, const std::vecto
     if (same) return false;
     parent->entries.erase(begin, end);
     parent->entries.insert(parent->entries.begin() + first, entries.begin(), entries.end());
-    parent->changed = true;
+    markChanged(parent);
     return true;
 }
 

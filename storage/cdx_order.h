@@ -84,7 +84,8 @@ public:
     // Called by the file: drop every cached page, write changed pages, keep few pages.
     void dropCache();
     void writeChanged();
-    void trimCache(std::size_t keep);
+    // Past limit pages, keeps the keep most recently used (and every changed one).
+    void trimCache(std::size_t limit, std::size_t keep);
     // Reads the root page (an unreadable root makes the order unusable).
     void loadRoot();
     // Every page offset of the tree (to free them when the order is deleted).
@@ -131,6 +132,7 @@ private:
     std::vector<Page*> placePages(std::vector<Page*>& group, std::size_t count, bool leafPages);
     bool setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids);
     void changed();
+    void markChanged(Page* p);
 
     IndexFile& file_;
     OrderProperties props_;
@@ -139,6 +141,7 @@ private:
     std::uint32_t root_;
     std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
     std::uint64_t tick_ = 0;
+    std::vector<std::uint32_t> changedPages_;  // offsets marked changed since the last write
     std::vector<Level> path_;
     bool inserting_ = false;  // the change being balanced is an added key
 

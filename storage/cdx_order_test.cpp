@@ -61,6 +61,7 @@ protected:
     }
     void expectFileValid()
     {
+        ix_->flush();
         auto problems = testing::checkFile(path_, testing::layoutOf(*ix_));
         EXPECT_TRUE(problems.empty()) << problems.front();
     }
@@ -79,6 +80,7 @@ TEST_F(CdxOrder, EmptyOrderLandsOnNothing)
     EXPECT_EQ(o.keyNo(), 0);
     EXPECT_FALSE(o.seek("A", false));
     EXPECT_EQ(o.current().rec, 0u);
+    ix_->flush();
     auto f = testing::readAll(path_);
     EXPECT_EQ(testing::le16(f, o.rootOffset()), 3u);
     EXPECT_EQ(testing::le16(f, o.rootOffset() + 2), 0u);
@@ -179,6 +181,7 @@ TEST_F(CdxOrder, AscendingInsertsKeepTheRootInPlace)
         std::snprintf(buf, sizeof buf, "%010u", i);
         ASSERT_TRUE(o.addKey(buf, i));
     }
+    ix_->flush();
     auto f = testing::readAll(path_);
     EXPECT_EQ(testing::le32(f, o.headerOffset()), root);
     EXPECT_EQ(f[root], 1) << "the root became an interior page at the same offset";
@@ -200,6 +203,7 @@ TEST_F(CdxOrder, DeletingEveryKeyFreesThePagesAndLeavesAnEmptyRootLeaf)
     for (auto& [k, r] : keys) ASSERT_TRUE(o.addKey(k, r));
     std::shuffle(keys.begin(), keys.end(), rnd);
     for (auto& [k, r] : keys) ASSERT_TRUE(o.deleteKey(k, r));
+    ix_->flush();
     auto f = testing::readAll(path_);
     EXPECT_EQ(testing::le16(f, o.rootOffset()), 3u);
     EXPECT_EQ(o.keyCount(), 0);

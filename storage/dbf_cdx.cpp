@@ -161,6 +161,14 @@ bool DbfCdx::close()
     return DbfFpt::close() && ok;
 }
 
+bool DbfCdx::flush()
+{
+    if (!DbfFpt::flush()) return false;
+    // Index pages held back in exclusive use reach the disk with the table's commit.
+    for (Bag& b : bags_) b.file->flush();
+    return true;
+}
+
 bool DbfCdx::orderListAdd(const std::string& bagName, const std::string& orderName)
 {
     std::string name = indexFileName(bagName);

@@ -21,6 +21,7 @@ public:
 
     bool open(const OpenInfo& info) override;
     bool close() override;
+    bool flush() override;
     bool goTop() override;
     bool goBottom() override;
     bool skipRaw(long count) override;
