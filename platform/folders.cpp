@@ -2,6 +2,7 @@
 #include "platform/folders.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -228,6 +230,37 @@ std::string tempFolder()
         }
     }
     return "/tmp";
+}
+
+std::string systemFolder()
+{
+    Dl_info info {};
+    char resolved[PATH_MAX];
+    if (::dladdr(reinterpret_cast<void*>(&::getpid), &info) == 0 || info.dli_fname == nullptr ||
+        ::realpath(info.dli_fname, resolved) == nullptr) {
+        return "/usr/lib";
+    }
+    std::string library = resolved;
+    return library.substr(0, std::max<std::size_t>(library.rfind('/'), 1));
+}
+
+std::string windowsFolder()
+{
+    std::string folder;
+    if (const char* dir = std::getenv("PALOMBRA_REGISTRY"); dir != nullptr && *dir != '\0') {
+        folder = nativePath(dir);
+    } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
+        folder = nativePath(xdg) + "/palombra";
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home != nullptr ? home : ".") + "/.config/palombra";
+    }
+    // Every missing level, the way a first start on a fresh account finds them.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        createFolder(folder.substr(0, slash));
+    }
+    createFolder(folder);
+    return folder;
 }
 
 }  // namespace platform

@@ -76,4 +76,12 @@ std::int64_t diskFreeSpace(const std::string& path);
 // The system temporary folder: $TEMP, else $TMPDIR, else /tmp; without a trailing separator.
 std::string tempFolder();
 
+// The folder of the system's own libraries, the one the C library was loaded from
+// ("/usr/lib/x86_64-linux-gnu"); "/usr/lib" when that cannot be told.
+std::string systemFolder();
+// The folder of the system-wide settings the program keeps for itself: the registry's files and
+// the system profile WIN.INI. $PALOMBRA_REGISTRY, else $XDG_CONFIG_HOME/palombra, else
+// ~/.config/palombra; created when missing.
+std::string windowsFolder();
+
 }  // namespace platform

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/file.h"
 #include "platform/oserror.h"
+#include "tests/scoped_env.h"
 #include "tests/scratch_folder.h"
 
 namespace platform {
@@ -161,6 +165,51 @@ TEST(Folders, AbsolutePathsAndFreeSpace)
     EXPECT_GT(free, 0);
     EXPECT_LE(free, static_cast<std::int64_t>(vfs.f_blocks) * static_cast<std::int64_t>(vfs.f_frsize));
     EXPECT_EQ(diskFreeSpace("MANCA\\X"), -1);
+}
+
+// The C library as the dynamic loader mapped it into this process, read from /proc/self/maps.
+std::string mappedCLibrary()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::size_t slash = line.find('/');
+        if (slash != std::string::npos && line.find("/libc.so", slash) != std::string::npos) return line.substr(slash);
+    }
+    return {};
+}
+
+TEST(Folders, TheSystemFolderIsWhereTheCLibraryWasLoadedFrom)
+{
+    std::string libc = mappedCLibrary();
+    ASSERT_FALSE(libc.empty());
+    char resolved[PATH_MAX];
+    ASSERT_NE(::realpath(libc.c_str(), resolved), nullptr);
+    std::string expected = resolved;
+    expected.erase(expected.rfind('/'));
+    EXPECT_EQ(systemFolder(), expected);
+    EXPECT_TRUE(isFolder(systemFolder()));
+}
+
+TEST(Folders, TheWindowsFolderFollowsTheEnvironmentAndIsCreated)
+{
+    testing_support::ScratchFolder dir("folders");
+    struct Case {
+        std::optional<std::string> registry, xdg, home;
+        std::string expected;
+    } cases[] = {
+        {dir / "reg", dir / "xdg", dir / "home", dir / "reg"},
+        {std::nullopt, dir / "xdg", dir / "home", dir / "xdg/palombra"},
+        {"", "", dir / "home", dir / "home/.config/palombra"},
+        {dir / "reg\\win", std::nullopt, std::nullopt, dir / "reg/win"},
+    };
+    for (const Case& c : cases) {
+        testing_support::ScopedEnv registry("PALOMBRA_REGISTRY", c.registry);
+        testing_support::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        testing_support::ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(windowsFolder(), c.expected);
+        EXPECT_TRUE(isFolder(c.expected)) << c.expected;
+    }
 }
 
 }  // namespace

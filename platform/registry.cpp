@@ -41,24 +41,7 @@ const char* rootName(RegKey root)
     }
 }
 
-std::string storeFolder()
-{
-    if (const char* dir = std::getenv("PALOMBRA_REGISTRY"); dir != nullptr && *dir != '\0') return dir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::string(xdg) + "/palombra";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : ".") + "/.config/palombra";
-}
-
-std::string storeFile(RegKey root)
-{
-    std::string folder = storeFolder();
-    std::string parent = folder.substr(0, folder.rfind('/'));
-    if (!parent.empty()) createFolder(parent);
-    createFolder(folder);
-    return folder + "/" + rootName(root) + ".INI";
-}
+std::string storeFile(RegKey root) { return windowsFolder() + "/" + rootName(root) + ".INI"; }
 
 // The root and full path of parent + subKey, or nothing when parent is no known key.
 std::optional<OpenKey> resolve(RegKey parent, const std::string& subKey)

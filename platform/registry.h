@@ -1,8 +1,9 @@
-// The registry, as a small settings store of our own: one settings file per root key in the folder
-// $PALOMBRA_REGISTRY (else $XDG_CONFIG_HOME/palombra, else ~/.config/palombra), a section per key
-// path ("Software\Palombra"), a line per value: name=type:hexadecimal data ("@" names the
-// default value). Keys are opened by path and handed out as small positive handles; 0 means
-// failure, as the desktop calls answer. The access mask is accepted and not checked.
+// The registry, as a small settings store of our own: one settings file per root key in the
+// Windows folder (folders.h: $PALOMBRA_REGISTRY, else $XDG_CONFIG_HOME/palombra, else
+// ~/.config/palombra), a section per key path ("Software\Palombra"), a line per value:
+// name=type:hexadecimal data ("@" names the default value). Keys are opened by path and handed
+// out as small positive handles; 0 means failure, as the desktop calls answer. The access mask is
+// accepted and not checked.
 #pragma once
 
 #include <cstdint>
