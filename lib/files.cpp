@@ -12,6 +12,7 @@
 #include "lib/text.h"
 #include "lib/user_prompt.h"
 #include "platform/dispatch.h"
+#include "platform/drives.h"
 
 namespace lib {
 
@@ -153,6 +154,11 @@ std::string GETMODULEFILENAME()
     ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
 }
+
+std::vector<std::string> ADISK() { return platform::driveLetters(); }
+std::string GETSYSDIR() { return platform::systemFolder(); }
+std::string GETWINDIR() { return platform::windowsFolder(); }
+int GETDRIVETYPE(const std::string& rootPath) { return platform::driveType(rootPath); }
 
 bool COPYFILE(const std::string& source, const std::string& target)
 {

@@ -31,6 +31,14 @@ std::string GETNEWFNAME();
 // files are included, folders are not.
 std::vector<std::string> WILDEXP(const std::vector<std::string>& masks);
 std::string GETMODULEFILENAME();
+// "C:", "D:" ...: the root file system and the mounted data file systems (platform/drives.h).
+std::vector<std::string> ADISK();
+// The folder of the system's libraries, and the one holding the registry files and WIN.INI.
+std::string GETSYSDIR();
+std::string GETWINDIR();
+// The drive type code (platform/drives.h) of the file system holding the path, which may begin
+// with a drive letter ("D:\"); an empty path stands for the current folder.
+int GETDRIVETYPE(const std::string& rootPath);
 
 // Files and folders.
 bool COPYFILE(const std::string& source, const std::string& target);

@@ -11,6 +11,7 @@
 #include "lib/user_prompt.h"
 #include "platform/dispatch.h"
 #include "platform/oserror.h"
+#include "tests/scoped_env.h"
 #include "tests/scratch_folder.h"
 
 namespace lib {
@@ -240,6 +241,39 @@ TEST(Files, ErrorModeAndFreeSpace)
     int first = SETERRORMODE(1);
     EXPECT_EQ(SETERRORMODE(first), 1);
     EXPECT_GT(DISKFREESPACE("."), 8192);
+}
+
+TEST(Files, DrivesBeginAtCAndTheirTypesFollowTheDriveLetter)
+{
+    testing_support::ScratchFolder dir("lib_files");
+    std::vector<std::string> drives = ADISK();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front(), "C:");
+    std::string beyond = std::string(1, static_cast<char>('C' + drives.size())) + ":\\";
+    struct Case {
+        std::string path;
+        int sameAs;
+    } cases[] = {
+        {"C:\\", GETDRIVETYPE("/")},
+        {"c:", GETDRIVETYPE("/")},
+        {"", GETDRIVETYPE(dir.path())},
+        {".\\", GETDRIVETYPE(dir.path())},
+        {"/proc/self", GETDRIVETYPE("/proc")},
+        {"MANCA", 1},
+        {beyond, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GETDRIVETYPE(c.path), c.sameAs) << c.path;
+    EXPECT_NE(GETDRIVETYPE("C:\\"), 1);
+}
+
+TEST(Files, SystemAndWindowsFolders)
+{
+    testing_support::ScratchFolder dir("lib_files");
+    testing_support::ScopedEnv registry("PALOMBRA_REGISTRY", dir / "WINDOWS");
+    EXPECT_EQ(GETWINDIR(), dir / "WINDOWS");
+    EXPECT_TRUE(platform::isFolder(GETWINDIR()));
+    EXPECT_TRUE(platform::isFolder(GETSYSDIR()));
+    EXPECT_FALSE(WILDEXP({GETSYSDIR() + "/libc.so*"}).empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/profile.h"
+#include "platform/system_profile.h"
 
 namespace lib {
 
@@ -79,6 +80,12 @@ std::vector<std::string> GETPVPROFSECTION(const std::string& section, const std:
 std::vector<std::string> GETPVPROFSECTIONNAMES(const std::string& file)
 {
     return splitNames(nameList(platform::profileSections(file), kSectionNamesBuffer));
+}
+
+std::string GETPROFSTRING(const std::string& section, const std::optional<std::string>& key,
+                          const std::string& defaultValue)
+{
+    return GETPVPROFSTRING(section, key, defaultValue, platform::systemProfileFile());
 }
 
 platform::RegKey REGOPENKEY(platform::RegKey root, const std::string& subKey, std::uint32_t /*accessMask*/)

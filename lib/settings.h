@@ -26,6 +26,10 @@ bool DELINIENTRY(const std::string& section, const std::string& key, const std::
 bool DELINISECTION(const std::string& section, const std::string& file);
 std::vector<std::string> GETPVPROFSECTION(const std::string& section, const std::string& file);
 std::vector<std::string> GETPVPROFSECTIONNAMES(const std::string& file);
+// GETPVPROFSTRING on the system's own profile, WIN.INI (platform/system_profile.h); the key names
+// of its "Devices" section are the installed printers.
+std::string GETPROFSTRING(const std::string& section, const std::optional<std::string>& key,
+                          const std::string& defaultValue);
 
 // Registry: 0 for a key that cannot be opened or created.
 platform::RegKey REGOPENKEY(platform::RegKey root, const std::string& subKey, std::uint32_t accessMask);

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "lib/files.h"
+#include "platform/system_profile.h"
+#include "tests/scoped_env.h"
 #include "tests/scratch_folder.h"
 
 namespace lib {
@@ -88,6 +91,33 @@ TEST(Settings, RegistryValuesLoseTheirTrailingZeroAndAreCutAt1024Bytes)
     EXPECT_TRUE(REGCLOSEKEY(key));
     EXPECT_NE(REGOPENKEY(platform::kHkeyCurrentUser, "software\\PALOMBRA", 0x20019), 0u);
     ::unsetenv("PALOMBRA_REGISTRY");
+}
+
+TEST(Settings, TheSystemProfileIsWinIniInTheWindowsFolderAndListsThePrinters)
+{
+    testing_support::ScratchFolder dir("lib_settings");
+    testing_support::ScopedEnv registry("PALOMBRA_REGISTRY", dir / "WINDOWS");
+    ASSERT_EQ(GETWINDIR(), dir / "WINDOWS");
+    testing_support::writeFile(dir / "WINDOWS/WIN.INI", "[Intl]\r\nsCountry=Italia\r\n");
+    ASSERT_TRUE(platform::publishPrinters({"Ufficio", "Microsoft Print to PDF"}));
+    struct Case {
+        const char* section;
+        std::optional<std::string> key;
+        const char* defaultValue;
+        std::string expected;
+    } cases[] = {
+        {"Devices", std::nullopt, "", std::string("Ufficio\0Microsoft Print to PDF\0", 31)},
+        {"devices", std::string("Ufficio"), "", "winspool,CUPS:"},
+        {"Intl", std::string("sCountry"), "", "Italia"},
+        {"Intl", std::string("sLanguage"), "ita  ", "ita"},
+        {"Manca", std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GETPROFSTRING(c.section, c.key, c.defaultValue), c.expected) << c.section;
+    }
+    // The same file through the private-profile calls: it is an ordinary settings file.
+    ASSERT_TRUE(WRITEPPROSTRING("Intl", "sLanguage", "ita", dir / "WINDOWS\\WIN.INI"));
+    EXPECT_EQ(GETPROFSTRING("Intl", std::string("sLanguage"), ""), "ita");
 }
 
 }  // namespace
