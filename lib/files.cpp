@@ -13,6 +13,7 @@
 #include "lib/user_prompt.h"
 #include "platform/dispatch.h"
 #include "platform/drives.h"
+#include "platform/shell_open.h"
 
 namespace lib {
 
@@ -295,6 +296,12 @@ std::optional<std::string> FREADLINE(platform::File& file, std::int64_t& positio
 }
 
 std::int64_t DISKFREESPACE(const std::string& path) { return platform::diskFreeSpace(path); }
+
+std::intptr_t SHELLEXECUTE(const void* /*window*/, const std::string& verb, const std::string& file,
+                           const std::string& parameters, const std::string& folder, int /*showMode*/)
+{
+    return platform::shellExecute(verb, file, parameters, folder);
+}
 
 void SLEEP(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 

@@ -61,7 +61,13 @@ bool COPYDIR(const std::string& source, const std::string& target, bool createTa
 std::optional<std::string> FREADLINE(platform::File& file, std::int64_t& position, std::size_t maxLength = 128);
 std::int64_t DISKFREESPACE(const std::string& path);
 
-// Timing and system.
+// Shell, timing and system.
+// Opens the file or address with the desktop's handler, or runs a program with its parameters
+// (platform/shell_open.h); an empty verb is the default one. The window and the show mode are
+// not used: nothing is shown on failure, and the handler decides how its own window appears.
+// Above 32 on success, else the failure code (2 file not found, 3 path not found, 31 no handler).
+std::intptr_t SHELLEXECUTE(const void* window, const std::string& verb, const std::string& file,
+                           const std::string& parameters, const std::string& folder, int showMode);
 void SLEEP(int milliseconds);
 // Records the error mode and returns the previous one; POSIX shows no critical-error boxes.
 int SETERRORMODE(int mode);

@@ -11,6 +11,7 @@
 #include "lib/user_prompt.h"
 #include "platform/dispatch.h"
 #include "platform/oserror.h"
+#include "tests/recording_command.h"
 #include "tests/scoped_env.h"
 #include "tests/scratch_folder.h"
 
@@ -274,6 +275,34 @@ TEST(Files, SystemAndWindowsFolders)
     EXPECT_TRUE(platform::isFolder(GETWINDIR()));
     EXPECT_TRUE(platform::isFolder(GETSYSDIR()));
     EXPECT_FALSE(WILDEXP({GETSYSDIR() + "/libc.so*"}).empty());
+}
+
+TEST(Files, ShellExecuteHandsTheErrorReportMailAndDocumentsToTheHandler)
+{
+    testing_support::ScratchFolder dir("lib_files");
+    testing_support::RecordingCommand handler(dir.path());
+    testing_support::ScopedEnv open("PALOMBRA_OPEN_COMMAND", handler.path());
+    CREATEDIR("STAMPE");
+    testing_support::writeFile(dir / "STAMPE/Intervento 12.pdf", "%PDF-1.4\n");
+    // The error report: "&" of the description written %26, ";" written %0d%0a.
+    const std::string report = "mailto:?subject=Rapporto di errore&body=Applicazione: " + GETMODULEFILENAME() +
+                               "%0d%0a%0d%0aErrore BASE/1003%0d%0aVariabile inesistente: A %26 B";
+    struct Case {
+        std::string verb, file, folder;
+        std::intptr_t result;
+        std::optional<std::vector<std::string>> received;
+    } cases[] = {
+        {"", report, "", 42, std::vector<std::string>{report}},
+        {"open", "Intervento 12.pdf", "STAMPE", 42, std::vector<std::string>{dir / "STAMPE/Intervento 12.pdf"}},
+        {"open", "STAMPE\\Intervento 13.pdf", "", 2, std::nullopt},
+        {"stampa", "STAMPE\\Intervento 12.pdf", "", 31, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::intptr_t result = SHELLEXECUTE(nullptr, c.verb, c.file, "", c.folder, 1);
+        EXPECT_EQ(result, c.result) << c.file;
+        EXPECT_EQ(result > 32 ? handler.arguments() : std::nullopt, c.received) << c.file;
+    }
+    EXPECT_FALSE(handler.ran());
 }
 
 }  // namespace
