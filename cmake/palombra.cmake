@@ -43,6 +43,8 @@ function(palombra_test name)
   palombra_compile_options(${name})
   target_compile_definitions(${name} PRIVATE PALOMBRA_BUILD_DIR="${CMAKE_BINARY_DIR}"
                                              PALOMBRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Tests keep the registry files and WIN.INI inside the build folder, never in the user's own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT
+                       "QT_QPA_PLATFORM=offscreen;PALOMBRA_REGISTRY=${CMAKE_BINARY_DIR}/test-windows")
 endfunction()

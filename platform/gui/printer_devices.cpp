@@ -10,6 +10,7 @@
 #include "platform/gui/cp1252.h"
 #include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_state.h"
+#include "platform/system_profile.h"
 
 namespace platform {
 namespace {
@@ -81,6 +82,7 @@ std::vector<std::string> printerNames()
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         if (name != QLatin1String(kPdfPrinterName)) names.push_back(toCp1252(name));
     names.push_back(kPdfPrinterName);
+    publishPrinters(names);
     return names;
 }
 

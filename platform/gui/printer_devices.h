@@ -26,7 +26,9 @@ struct DEVMODEA {
     short dmCopies = 1;
 };
 
-// The system's printers followed by the built-in PDF printer.
+// The system's printers followed by the built-in PDF printer. The list is also kept as the
+// [Devices] section of WIN.INI (platform/system_profile.h), where code reading the system's
+// profile finds it.
 std::vector<std::string> printerNames();
 // The system's default printer, or the built-in PDF printer when the system has none.
 std::string defaultPrinterName();

@@ -13,6 +13,10 @@
 
 #include "platform/gui/cp1252.h"
 #include "platform/gui/gdi_test_support.h"
+#include "platform/profile.h"
+#include "platform/system_profile.h"
+#include "tests/scoped_env.h"
+#include "tests/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -113,8 +117,12 @@ protected:
 
 TEST_F(PdfPrinter, IsAlwaysListedAndIsTheDefaultWhenTheSystemHasNoPrinter)
 {
+    testing_support::ScopedEnv windows("PALOMBRA_REGISTRY", dir.path().toStdString());
+    testing_support::writeFile(systemProfileFile(), "[Devices]\r\nTolta=winspool,CUPS:\r\n");
     const std::vector<std::string> names = printerNames();
     ASSERT_FALSE(names.empty());
+    // The same list is what the system profile's [Devices] section now names.
+    EXPECT_EQ(profileKeys(kDevicesSection, dir.path().toStdString() + "/WIN.INI"), names);
     EXPECT_EQ(names.back(), kPdfPrinterName);
     const std::string fallback = defaultPrinterName();
     EXPECT_NE(std::find(names.begin(), names.end(), fallback), names.end());
