@@ -45,6 +45,6 @@ function(palombra_test name)
                                              PALOMBRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Tests keep the registry files and WIN.INI inside the build folder, never in the user's own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT
-                       "QT_QPA_PLATFORM=offscreen;PALOMBRA_REGISTRY=${CMAKE_BINARY_DIR}/test-windows")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       ENVIRONMENT_MODIFICATION "PALOMBRA_REGISTRY=set:${CMAKE_BINARY_DIR}/test-windows")
 endfunction()
