@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "storage/cdx_file.h"
 #include "storage/cdx_integrity.h"
@@ -91,7 +92,8 @@ void Order::writeChanged()
 
 void Order::trimCache(std::size_t limit, std::size_t keep)
 {
-    if (cache_.size() <= limit) return;
+    // Changed pages are not counted: they stay until they are written.
+    if (cache_.size() <= limit + changedPages_.size()) return;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> uses;
     for (auto& [offset, page] : cache_)
         if (!page->changed) uses.emplace_back(page->lastUse, offset);
@@ -498,7 +500,7 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
         if (props_.unique ? e.key == key : sameEntry(e, key, rec)) return false;
     }
     Page* leafPage = p.leaf;
-    leafPage->entries.insert(leafPage->entries.begin() + p.index, Entry{key, rec, 0});
+    insertLeafEntry(*leafPage, static_cast<std::size_t>(p.index), Entry{key, rec, 0}, shape_);
     leafPage->format.widenFor(rec);
     markChanged(leafPage);
     inserting_ = true;
@@ -517,7 +519,7 @@ bool Order::deleteKey(const std::string& key, std::uint32_t rec)
     if (p.index >= static_cast<int>(p.leaf->entries.size()) ||
         !sameEntry(p.leaf->entries[static_cast<std::size_t>(p.index)], key, rec))
         return false;
-    p.leaf->entries.erase(p.leaf->entries.begin() + p.index);
+    eraseLeafEntry(*p.leaf, static_cast<std::size_t>(p.index), shape_);
     markChanged(p.leaf);
     balanceUp(path_.size() - 1);
     changed();
@@ -548,8 +550,10 @@ void Order::balanceRoot(Page* root)
         Page* child = newPage(root->leaf());
         child->entries = std::move(root->entries);
         child->format = root->format;
+        child->measured = root->measured;
         root->entries.assign(1, Entry{child->last().key, child->last().rec, child->offset});
         root->attributes = page::kRoot;
+        root->measured = false;
         markChanged(root);
         if (child->leaf())
             balanceLeaves(root, 0);
@@ -557,6 +561,7 @@ void Order::balanceRoot(Page* root)
             balanceInterior(root, 0);
     } else if (!root->leaf() && root->entries.empty()) {
         root->attributes = page::kRoot | page::kLeaf;
+        root->measured = false;
         root->format = LeafFormat::forKeyLength(shape_.length);
         markChanged(root);
     }
@@ -644,9 +649,17 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         return setParentEntries(parent, first, last, group);
     }
     std::vector<Page*> sub(group.begin() + static_cast<long>(lo), group.begin() + static_cast<long>(hi) + 1);
+    // The group's pages are measured (their free space was taken above), so only the first key
+    // of each page has to be measured again against the key now before it.
+    std::size_t count = 0;
+    for (Page* kid : sub) count += kid->entries.size();
     std::vector<Entry> all;
-    for (Page* kid : sub)
-        for (Entry& e : kid->entries) all.push_back(std::move(e));
+    std::vector<bool> newNeighbour(count);
+    all.reserve(count);
+    for (Page* kid : sub) {
+        if (!kid->entries.empty()) newNeighbour[all.size()] = true;
+        std::move(kid->entries.begin(), kid->entries.end(), std::back_inserter(all));
+    }
     // Pack from the left, each page taking as many keys as fit.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     std::vector<LeafFormat> formats;
@@ -657,11 +670,14 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         for (; i < all.size(); ++i) {
             LeafFormat g = f;
             g.widenFor(all[i].rec);
-            int need = used + static_cast<int>(i - start) * (g.entryBytes - f.entryBytes) + g.entryBytes +
-                       compress(i == start ? nullptr : &all[i - 1].key, all[i].key, shape_).stored;
+            int stored = i == start         ? storedAfter(nullptr, all[i], shape_)
+                         : newNeighbour[i] ? storedAfter(&all[i - 1], all[i], shape_)
+                                           : all[i].stored;
+            int need = used + static_cast<int>(i - start) * (g.entryBytes - f.entryBytes) + g.entryBytes + stored;
             if (need > leaf::kSpace && i > start) break;
             used = need;
             f = g;
+            all[i].stored = static_cast<std::uint16_t>(stored);
         }
         ranges.emplace_back(start, i);
         formats.push_back(f);
@@ -671,6 +687,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].first)),
                                  std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].second)));
         pages[j]->format = formats[j];
+        pages[j]->measured = true;
     }
     std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
     kids.insert(kids.end(), pages.begin(), pages.end());

@@ -84,7 +84,8 @@ public:
     // Called by the file: drop every cached page, write changed pages, keep few pages.
     void dropCache();
     void writeChanged();
-    // Past limit pages, keeps the keep most recently used (and every changed one).
+    std::size_t changedCount() const { return changedPages_.size(); }
+    // Past limit unchanged pages, keeps the keep most recently used (and every changed one).
     void trimCache(std::size_t limit, std::size_t keep);
     // Reads the root page (an unreadable root makes the order unusable).
     void loadRoot();

@@ -57,13 +57,49 @@ Compression compress(const std::string* prev, const std::string& key, const KeyS
     return c;
 }
 
-int leafFreeSpace(const std::vector<Entry>& entries, std::size_t begin, std::size_t end, const LeafFormat& format,
-                  const KeyShape& shape)
+int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape)
 {
-    int used = static_cast<int>(end - begin) * format.entryBytes;
-    for (std::size_t i = begin; i < end; ++i)
-        used += compress(i == begin ? nullptr : &entries[i - 1].key, entries[i].key, shape).stored;
+    int limit = shape.length - e.trail, dup = 0;
+    if (prev) {
+        const char* a = prev->key.data();
+        const char* b = e.key.data();
+        while (dup < limit && a[dup] == b[dup]) ++dup;
+    }
+    return limit - dup;
+}
+
+void measureEntry(const Entry* prev, const Entry& e, const KeyShape& shape)
+{
+    e.trail = static_cast<std::uint16_t>(trailingCount(e.key, shape.pad));
+    e.stored = static_cast<std::uint16_t>(storedAfter(prev, e, shape));
+}
+
+int leafFreeSpace(const Page& p, const KeyShape& shape)
+{
+    const std::vector<Entry>& es = p.entries;
+    if (!p.measured) {
+        for (std::size_t i = 0; i < es.size(); ++i) measureEntry(i ? &es[i - 1] : nullptr, es[i], shape);
+        p.measured = true;
+    }
+    int used = static_cast<int>(es.size()) * p.format.entryBytes;
+    for (const Entry& e : es) used += e.stored;
     return leaf::kSpace - used;
+}
+
+void insertLeafEntry(Page& p, std::size_t i, Entry e, const KeyShape& shape)
+{
+    p.entries.insert(p.entries.begin() + static_cast<long>(i), std::move(e));
+    if (!p.measured) return;
+    measureEntry(i ? &p.entries[i - 1] : nullptr, p.entries[i], shape);
+    if (i + 1 < p.entries.size())
+        p.entries[i + 1].stored = static_cast<std::uint16_t>(storedAfter(&p.entries[i], p.entries[i + 1], shape));
+}
+
+void eraseLeafEntry(Page& p, std::size_t i, const KeyShape& shape)
+{
+    p.entries.erase(p.entries.begin() + static_cast<long>(i));
+    if (p.measured && i < p.entries.size())
+        p.entries[i].stored = static_cast<std::uint16_t>(storedAfter(i ? &p.entries[i - 1] : nullptr, p.entries[i], shape));
 }
 
 namespace {
@@ -103,9 +139,11 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
         if (dup) en.key.assign(out.entries[static_cast<std::size_t>(i - 1)].key, 0, static_cast<std::size_t>(dup));
         en.key.append(reinterpret_cast<const char*>(buf + keyEnd), static_cast<std::size_t>(stored));
         en.key.append(static_cast<std::size_t>(trail), static_cast<char>(shape.pad));
+        measureEntry(i ? &out.entries[static_cast<std::size_t>(i - 1)] : nullptr, en, shape);
     }
     int free = static_cast<std::int16_t>(get16(buf + leaf::kFreeSpace));
     if (free != keyEnd - floor) corrupt("qx_cdxPageLeafDecode: index corrupted.");
+    out.measured = true;
 }
 
 void decodeInterior(const std::uint8_t* buf, const KeyShape& shape, int count, Page& out)
@@ -132,6 +170,7 @@ void decodePage(const std::uint8_t* buf, std::uint32_t offset, const KeyShape& s
     out.left = get32(buf + page::kLeft);
     out.right = get32(buf + page::kRight);
     out.changed = false;
+    out.measured = false;
     out.entries.clear();
     if (out.attributes > (page::kRoot | page::kLeaf)) corrupt("qx_cdxPageLeafDecode: index corrupted.");
     int count = get16(buf + page::kKeyCount);

@@ -38,7 +38,7 @@ TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
     p.format = LeafFormat::forKeyLength(10);
     p.entries = {{"AAAAAAAAAA", 1, 0}, {"BBBBBBBBBB", 65535, 0}};
     EXPECT_EQ(leafFreeSpace(p, shape), 488 - 2 * 3 - 20);
-    p.entries.push_back({"CCCCCCCCCC", 65536, 0});
+    insertLeafEntry(p, 2, {"CCCCCCCCCC", 65536, 0}, shape);
     p.format.widenFor(65536);
     EXPECT_EQ(p.format.entryBytes, 4);
     EXPECT_EQ(p.format.recBits, 24);
