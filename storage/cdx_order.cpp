@@ -598,17 +598,27 @@ std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t coun
     return pages;
 }
 
-bool Order::setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids)
+bool Order::setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids)
 {
-    std::vector<Entry> entries;
-    for (Page* k : kids) entries.push_back(Entry{k->last().key, k->last().rec, k->offset});
     auto begin = parent->entries.begin() + first, end = parent->entries.begin() + last + 1;
-    bool same = std::equal(begin, end, entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.child == b.child && a.rec == b.rec && a.key == b.key;
-    });
-    if (same) return false;
-    parent->entries.erase(begin, end);
-    parent->entries.insert(parent->entries.begin() + first, entries.begin(), entries.end());
+    auto matches = [](const Entry& e, const Page* k) {
+        return e.child == k->offset && e.rec == k->last().rec && e.key == k->last().key;
+    };
+    if (std::equal(begin, end, kids.begin(), kids.end(), matches)) return false;
+    if (end - begin == static_cast<long>(kids.size())) {
+        // Same children: their entries are brought up to date where they stand.
+        for (const Page* k : kids) {
+            *begin = Entry{k->last().key, k->last().rec, k->offset};
+            ++begin;
+        }
+    } else {
+        std::vector<Entry> entries;
+        entries.reserve(kids.size());
+        for (const Page* k : kids) entries.push_back(Entry{k->last().key, k->last().rec, k->offset});
+        parent->entries.erase(begin, end);
+        parent->entries.insert(parent->entries.begin() + first, std::make_move_iterator(entries.begin()),
+                               std::make_move_iterator(entries.end()));
+    }
     markChanged(parent);
     return true;
 }
@@ -619,7 +629,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         // A key added to a leaf that still has room cannot make its group worth packing
         // tighter: only the parent's entry may change, and the neighbours need not be read.
         Page* kid = load(parent->entries[static_cast<std::size_t>(childIndex)].child);
-        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, {kid});
+        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, std::span<Page* const>(&kid, 1));
     }
     int n = static_cast<int>(parent->entries.size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -131,7 +132,7 @@ private:
     bool balanceInterior(Page* parent, int childIndex);
     void linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to);
     std::vector<Page*> placePages(std::vector<Page*>& group, std::size_t count, bool leafPages);
-    bool setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids);
+    bool setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids);
     void changed();
     void markChanged(Page* p);
 
