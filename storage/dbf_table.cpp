@@ -565,8 +565,13 @@ bool Dbf::writeRecord()
 {
     if (const long slot = recNo_ - aheadFirst_; slot >= 0 && slot < aheadCount_)
         std::memcpy(ahead_.data() + slot * recordLength_, buffer_.data(), buffer_.size());
-    const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
-    while (file_->writeAt(at, buffer_.data(), buffer_.size()) != static_cast<std::int64_t>(buffer_.size())) {
+    return writeRecords(recNo_, buffer_.data(), buffer_.size());
+}
+
+bool Dbf::writeRecords(long first, const std::uint8_t* bytes, std::size_t n)
+{
+    const std::int64_t at = headerLength_ + static_cast<std::int64_t>(first - 1) * recordLength_;
+    while (file_->writeAt(at, bytes, n) != static_cast<std::int64_t>(n)) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
     }
     return true;
@@ -722,6 +727,15 @@ bool Dbf::pack()
     const Block& progress = packProgress();
     const long step = packStep();
     long kept = 0;
+    // Records that move are written in runs: from the first deleted record on, every kept
+    // record moves, and each lands on a place whose record has already been read.
+    std::vector<std::uint8_t> run;
+    long runFirst = 0;
+    auto writeRun = [&] {
+        bool ok = run.empty() || writeRecords(runFirst, run.data(), run.size());
+        run.clear();
+        return ok;
+    };
     for (long old = 1; old <= recCount_; ++old) {
         recNo_ = old;
         positioned_ = true;
@@ -731,10 +745,13 @@ bool Dbf::pack()
         if (deletedFlag_) continue;
         ++kept;
         if (kept != old) {
-            recNo_ = kept;
-            if (!writeRecord()) return false;
+            if (run.empty()) runFirst = kept;
+            run.insert(run.end(), buffer_.begin(), buffer_.end());
+            if (run.size() >= static_cast<std::size_t>(kReadAheadBytes) && !writeRun()) return false;
         }
     }
+    if (!writeRun()) return false;
+    dropReadAhead();  // what was read ahead may since have been overwritten
     if (kept != recCount_) {
         recCount_ = kept;
         updateHeader_ = true;

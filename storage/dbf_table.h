@@ -102,6 +102,8 @@ private:
     bool readDescriptors();
     bool readRecord();
     bool writeRecord();
+    // Writes n bytes of consecutive records from record first, asking again on failure.
+    bool writeRecords(long first, const std::uint8_t* bytes, std::size_t n);
     bool readAhead();
     void dropReadAhead();
     long countFromFileSize();
