@@ -24,8 +24,10 @@ constexpr int kSubCreate = 1006;
 constexpr int kSubCorrupt = 1012;
 constexpr int kSubLock = 1038;
 constexpr int kSubTooLong = 1054;
-// Encoded pages held back in exclusive use before they are written out (4 MB).
-constexpr std::size_t kHeldPagesLimit = 8192;
+// Encoded pages held back in exclusive use before they are written out (512 KB), and the longest
+// run of them written at once (64 KB).
+constexpr std::size_t kHeldPagesLimit = 1024;
+constexpr std::size_t kRunPages = 128;
 
 xbase::ErrorAnswer raiseError(int genCode, int subCode, int osCode, const std::string& file, bool canRetry)
 {
@@ -368,13 +370,14 @@ void IndexFile::writePages(std::uint32_t offset, const std::uint8_t* buf, std::s
 
 bool IndexFile::writeHeld()
 {
-    // Runs of consecutive pages go out in one write each.
+    // Runs of consecutive pages go out together, 64 KB at a time.
     std::vector<std::uint8_t> run;
     bool ok = true;
     for (auto it = held_.begin(); it != held_.end();) {
         std::uint32_t start = it->first;
         run.clear();
-        for (std::uint32_t next = start; it != held_.end() && it->first == next; ++it, next += kPageSize)
+        for (std::uint32_t next = start; it != held_.end() && it->first == next && run.size() < kRunPages * kPageSize;
+             ++it, next += kPageSize)
             run.insert(run.end(), it->second.begin(), it->second.end());
         if (file_->writeAt(start, run.data(), run.size()) != static_cast<std::int64_t>(run.size())) ok = false;
     }
