@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 
 #include "storage/cdx_key.h"
 #include "storage/cdx_testing.h"
@@ -176,6 +177,60 @@ TEST_F(DbfCdxTest, ScopesAndKeyPositionsThroughTheCommands)
     EXPECT_EQ(ORDKEYCOUNT(), 5);
     DBGOTO(Value::number(4));
     EXPECT_EQ(ORDKEYNO(), 4);
+}
+
+// A scope given as a callable: it answers whatever the holder says at the moment it is asked.
+class ScopeSource : public xbase::Callable {
+public:
+    explicit ScopeSource(Value v) : value(std::move(v)) {}
+    Value call(std::span<const Value>) override
+    {
+        ++calls;
+        return value;
+    }
+    Value value;
+    int calls = 0;
+};
+
+TEST_F(DbfCdxTest, ScopesGivenAsCallablesAreAskedAgainAtEveryUse)
+{
+    createTable();
+    ASSERT_TRUE(use());
+    const char* names[] = {"ADA", "BEA", "BOB", "BRUNO", "CARLA"};
+    for (int i = 0; i < 5; ++i) appendRecord(i + 1, names[i], i, i);
+    ASSERT_TRUE(ORDCREATE(Value::text("CLI"), {}, Value::text("CLIENTE")));
+    auto from = std::make_shared<ScopeSource>(Value::text("B"));
+    Value block = Value::callable(from);
+    ORDSCOPE(0, block);
+    EXPECT_TRUE(ORDSCOPE(0).isCallable()) << "the scope is given back as it was set";
+    EXPECT_EQ(visit(), (std::vector<long>{2, 3, 4, 5}));
+    EXPECT_EQ(ORDKEYCOUNT(), 4);
+    from->value = Value::text("C");
+    EXPECT_EQ(ORDKEYCOUNT(), 1);
+    EXPECT_EQ(visit(), (std::vector<long>{5}));
+    // An answer of the wrong type leaves the last scope in force.
+    from->value = Value::number(3);
+    EXPECT_EQ(visit(), (std::vector<long>{5}));
+    int asked = from->calls;
+    ORDSCOPE(0, {}, true);
+    EXPECT_EQ(visit().size(), 5u);
+    EXPECT_EQ(from->calls, asked) << "a cleared scope is not asked again";
+}
+
+TEST_F(DbfCdxTest, ScopeValuesAreGivenBackAsTheyWereSet)
+{
+    createTable();
+    ASSERT_TRUE(use());
+    for (int i = 1; i <= 5; ++i) appendRecord(i, "X", i, i);
+    ASSERT_TRUE(ORDCREATE(Value::text("NUM"), {}, Value::text("NUMERO")));
+    EXPECT_TRUE(ORDSCOPE(1).isNil());
+    ORDSCOPE(1, Value::number(3));
+    EXPECT_EQ(visit(), (std::vector<long>{1, 2, 3}));
+    ORDSCOPE(1, Value::text("9"));  // another type: ignored
+    Value bottom = ORDSCOPE(1);
+    ASSERT_TRUE(bottom.isNumber());
+    EXPECT_EQ(bottom.asNumber(), 3);
+    EXPECT_EQ(visit(), (std::vector<long>{1, 2, 3}));
 }
 
 TEST_F(DbfCdxTest, PackAndZapRebuildEveryOrder)
