@@ -508,12 +508,17 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
     p.temporary = cond && cond->temporary;
     bool structural = stripExtension(file) == base && file.substr(base.size()) == indexFileName(base).substr(base.size()) &&
                       driverSettings().indexExt.empty();
-    if (!(cond && cond->additive)) {
+    // The other index files close before the build, or after it when a subset is read through
+    // the current order, which may be in one of them.
+    const bool closeOthers = !(cond && cond->additive);
+    const bool closeBeforeBuild = closeOthers && (!cond || cond->all);
+    auto closeOtherFiles = [&] {
         for (std::size_t i = bags_.size(); i-- > 0;)
             if (!bags_[i].structural && bags_[i].file->path() != file) closeBag(i);
         rebuildSlots();
         current_ = 0;
-    }
+    };
+    if (closeBeforeBuild) closeOtherFiles();
     cdx::IndexFile* target = nullptr;
     for (std::size_t i = 0; i < bags_.size(); ++i) {
         if (bags_[i].file->path() != file) continue;
@@ -542,6 +547,7 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
     probe.props = p;
     cdx::Order* created =
         target->createOrder(p, buildOptions(), [&](cdx::KeySorter& sorter) { buildKeys(probe, sorter, cond); });
+    if (closeOthers && !closeBeforeBuild) closeOtherFiles();
     rebuildSlots();
     if (!created) return false;
     if (structural && !structuralIndex()) {

@@ -104,6 +104,41 @@ TEST_F(DbfCdxTest, ConditionNotDeletedLeavesOutDeletedRecords)
     EXPECT_EQ(visit(), (std::vector<long>{1, 2, 3}));
 }
 
+TEST_F(DbfCdxTest, OtherIndexFilesCloseAfterASubsetIsReadThroughTheCurrentOrder)
+{
+    // A subset read through the current order needs that order's file open during the build;
+    // either way the other files are closed in the end, unless the build is additive.
+    struct Case {
+        const char* what;
+        bool useCurrent;
+        bool additive;
+        std::vector<long> built;  // records of the new order, in its key order
+        bool otherOpen;
+    } cases[] = {
+        {"every record", false, false, {1, 2, 3, 4, 5, 6}, false},
+        {"through the scoped current order", true, false, {3, 4, 5}, false},
+        {"through it, additive", true, true, {3, 4, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createTable();
+        ASSERT_TRUE(use());
+        for (int i = 1; i <= 6; ++i) appendRecord(i, "C" + std::to_string(i), i, i);
+        ASSERT_TRUE(ORDCREATE(Value::text("BYNUM"), Value::text("NUM"), Value::text("NUMERO")));
+        ORDSCOPE(0, Value::number(3));
+        ORDSCOPE(1, Value::number(5));
+        OrderCondition cond;
+        cond.useCurrent = c.useCurrent;
+        cond.additive = c.additive;
+        ASSERT_TRUE(ORDCONDSET(cond));
+        ASSERT_TRUE(ORDCREATE(Value::text("BYCLI"), Value::text("CLI"), Value::text("CLIENTE")));
+        EXPECT_EQ(ORDNAME(), "CLI");
+        EXPECT_EQ(visit(), c.built);
+        EXPECT_EQ(ORDNUMBER(Value::text("NUM")) != 0, c.otherOpen);
+        DBCLOSEALL();
+    }
+}
+
 TEST_F(DbfCdxTest, SeeksSetFoundAndLandWhereSoftSeekSays)
 {
     createTable();
