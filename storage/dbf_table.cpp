@@ -335,6 +335,7 @@ bool Dbf::close()
 {
     if (!file_) return true;
     bool ok = goCold();
+    ok = flushAppended() && ok;
     releaseAllLocks();
     if (updateHeader_ && !readOnly_) ok = writeHeader() && ok;
     if (settings().hardCommit && dataWritten_) file_->flush();
@@ -397,6 +398,8 @@ bool Dbf::writeHeader()
 // In exclusive use the file ends right after the records, with the end-of-file byte.
 bool Dbf::cutAfterRecords()
 {
+    // The header never counts records that are not yet in the file.
+    if (!flushAppended()) return false;
     const std::int64_t end = headerLength_ + static_cast<std::int64_t>(recCount_) * recordLength_;
     if (file_->size() <= end) return true;
     dropReadAhead();
@@ -521,6 +524,10 @@ bool Dbf::readRecord()
     }
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
     for (;;) {
+        if (!flushAppended()) {
+            blankRecord();
+            break;
+        }
         const std::int64_t got = file_->readAt(at, buffer_.data(), buffer_.size());
         if (got == static_cast<std::int64_t>(buffer_.size())) break;
         if (!fileError(gen::kRead, sub::kRead, kRetry | kDefault, got < 0 ? file_->lastError() : 0)) {
@@ -542,6 +549,7 @@ bool Dbf::readAhead()
         const bool sequential = recNo_ == lastRead_ + 1;
         lastRead_ = recNo_;
         if (!sequential) return false;
+        if (!flushAppended()) return false;
         const long records = std::max(1L, kReadAheadBytes / recordLength_);
         ahead_.resize(static_cast<std::size_t>(records * recordLength_));
         const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
@@ -565,7 +573,28 @@ bool Dbf::writeRecord()
 {
     if (const long slot = recNo_ - aheadFirst_; slot >= 0 && slot < aheadCount_)
         std::memcpy(ahead_.data() + slot * recordLength_, buffer_.data(), buffer_.size());
+    if (!shared_) {
+        const long held = static_cast<long>(appendedRun_.size()) / recordLength_;
+        if (held > 0 && recNo_ >= appendedFirst_ && recNo_ < appendedFirst_ + held) {
+            std::memcpy(appendedRun_.data() + (recNo_ - appendedFirst_) * recordLength_, buffer_.data(),
+                        buffer_.size());
+            return true;
+        }
+        if (appended_ && (held == 0 || recNo_ == appendedFirst_ + held)) {
+            if (held == 0) appendedFirst_ = recNo_;
+            appendedRun_.insert(appendedRun_.end(), buffer_.begin(), buffer_.end());
+            return appendedRun_.size() < static_cast<std::size_t>(kReadAheadBytes) || flushAppended();
+        }
+    }
     return writeRecords(recNo_, buffer_.data(), buffer_.size());
+}
+
+bool Dbf::flushAppended()
+{
+    if (appendedRun_.empty()) return true;
+    bool ok = writeRecords(appendedFirst_, appendedRun_.data(), appendedRun_.size());
+    appendedRun_.clear();
+    return ok;
 }
 
 bool Dbf::writeRecords(long first, const std::uint8_t* bytes, std::size_t n)
@@ -704,7 +733,7 @@ bool Dbf::setDeletionFlag(bool deleted)
 
 bool Dbf::flush()
 {
-    if (!goCold()) return false;
+    if (!goCold() || !flushAppended()) return false;
     if (updateHeader_ && !writeHeader()) return false;
     if (settings().hardCommit && dataWritten_) {
         while (!file_->flush())

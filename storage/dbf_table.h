@@ -104,6 +104,8 @@ private:
     bool writeRecord();
     // Writes n bytes of consecutive records from record first, asking again on failure.
     bool writeRecords(long first, const std::uint8_t* bytes, std::size_t n);
+    // Writes the appended records still held back; false when that failed for good.
+    bool flushAppended();
     bool readAhead();
     void dropReadAhead();
     long countFromFileSize();
@@ -152,6 +154,11 @@ private:
     bool tableLocked_ = false;
     bool headerLocked_ = false;
     std::vector<long> lockedRecords_;
+
+    // In exclusive use appended records are held back and written together (at a commit, a
+    // close, before any read of the file, or every 64 KB): the records from appendedFirst_ on.
+    std::vector<std::uint8_t> appendedRun_;
+    long appendedFirst_ = 0;
 
     // Records read ahead in exclusive use.
     std::vector<std::uint8_t> ahead_;
