@@ -363,6 +363,38 @@ TEST_F(DbfTableTest, PackOfATableLargerThanItsWriteRunsKeepsEveryLiveRecord)
     }
 }
 
+TEST_F(DbfTableTest, AppendedRecordsHeldBackInExclusiveUseReachTheFileWhole)
+{
+    // 5,000 records of 17 bytes pass the 64 KB at which held-back appends are written; the
+    // last ones are still held when the last record changes again and when a record is read.
+    constexpr int kRecords = 5000;
+    makeAmounts({});
+    for (int i = 1; i <= kRecords; ++i) {
+        ASSERT_TRUE(DBAPPEND());
+        FIELDPUT(1, Value::text(codeOf(i)));
+    }
+    FIELDPUT(2, Value::number(7));
+    ASSERT_TRUE(DBUNLOCK());  // written while still held back
+    FIELDPUT(2, Value::number(9));
+    ASSERT_TRUE(DBUNLOCK());  // and changed again there
+    DBGOTO(Value::number(kRecords - 1));
+    EXPECT_EQ(FIELDGET(1).asText(), codeOf(kRecords - 1));
+    DBGOTO(Value::number(kRecords));
+    EXPECT_EQ(FIELDGET(2).asNumber(), 9);
+    ASSERT_TRUE(DBCOMMIT());
+    const auto committed = fileBytes("T.DBF");
+    EXPECT_GE(committed.size(), 98u + kRecords * 17u) << "committed records are in the file";
+    DBCLOSEAREA();
+    ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("t")));
+    ASSERT_EQ(RECCOUNT(), kRecords);
+    for (int i = 1; i <= kRecords; ++i) {
+        ASSERT_EQ(FIELDGET(1).asText(), codeOf(i)) << i;
+        DBSKIP();
+    }
+    DBGOTO(Value::number(kRecords));
+    EXPECT_EQ(FIELDGET(2).asNumber(), 9);
+}
+
 TEST_F(DbfTableTest, ZapLeavesHeaderAndEofByte)
 {
     makeAmounts({1, 2, 3});
