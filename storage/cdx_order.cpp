@@ -550,10 +550,10 @@ void Order::balanceRoot(Page* root)
         Page* child = newPage(root->leaf());
         child->entries = std::move(root->entries);
         child->format = root->format;
-        child->measured = root->measured;
+        child->keyBytes = root->keyBytes;
         root->entries.assign(1, Entry{child->last().key, child->last().rec, child->offset});
         root->attributes = page::kRoot;
-        root->measured = false;
+        root->keyBytes = -1;
         markChanged(root);
         if (child->leaf())
             balanceLeaves(root, 0);
@@ -561,7 +561,7 @@ void Order::balanceRoot(Page* root)
             balanceInterior(root, 0);
     } else if (!root->leaf() && root->entries.empty()) {
         root->attributes = page::kRoot | page::kLeaf;
-        root->measured = false;
+        root->keyBytes = -1;
         root->format = LeafFormat::forKeyLength(shape_.length);
         markChanged(root);
     }
@@ -673,6 +673,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
     // Pack from the left, each page taking as many keys as fit.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     std::vector<LeafFormat> formats;
+    std::vector<int> keyBytes;
     for (std::size_t i = 0; i < all.size();) {
         LeafFormat f = LeafFormat::forKeyLength(shape_.length);
         std::size_t start = i;
@@ -691,13 +692,14 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         }
         ranges.emplace_back(start, i);
         formats.push_back(f);
+        keyBytes.push_back(used - static_cast<int>(i - start) * f.entryBytes);
     }
     std::vector<Page*> pages = placePages(sub, ranges.size(), true);
     for (std::size_t j = 0; j < pages.size(); ++j) {
         pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].first)),
                                  std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].second)));
         pages[j]->format = formats[j];
-        pages[j]->measured = true;
+        pages[j]->keyBytes = keyBytes[j];
     }
     std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
     kids.insert(kids.end(), pages.begin(), pages.end());

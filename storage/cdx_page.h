@@ -51,10 +51,12 @@ struct Page {
     std::uint32_t right = kNone;
     std::vector<Entry> entries;
     LeafFormat format;  // leaves only
-    // Whether the entries' trail and stored counts are valid. Whoever replaces a leaf's entries
-    // wholesale either measures them or clears this; insertLeafEntry and eraseLeafEntry keep
-    // them up to date.
-    mutable bool measured = false;
+    // The sum of a leaf's stored key bytes, or -1 while its entries are not measured (their
+    // trail and stored counts are valid only when it is not -1). Whoever replaces a leaf's
+    // entries wholesale either measures them or sets -1; insertLeafEntry and eraseLeafEntry
+    // keep both up to date.
+    mutable int keyBytes = -1;
+    bool measured() const { return keyBytes >= 0; }
     bool changed = false;
     std::uint64_t lastUse = 0;
 
