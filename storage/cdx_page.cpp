@@ -155,7 +155,12 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
         if (dup) en.key.assign(out.entries[static_cast<std::size_t>(i - 1)].key, 0, static_cast<std::size_t>(dup));
         en.key.append(reinterpret_cast<const char*>(buf + keyEnd), static_cast<std::size_t>(stored));
         en.key.append(static_cast<std::size_t>(trail), static_cast<char>(shape.pad));
-        measureEntry(i ? &out.entries[static_cast<std::size_t>(i - 1)] : nullptr, en, shape);
+        // The stored trail is the key's own unless the stored bytes end in pad bytes too.
+        en.trail = static_cast<std::uint16_t>(
+            stored > 0 && static_cast<std::uint8_t>(en.key[static_cast<std::size_t>(shape.length - trail - 1)]) == shape.pad
+                ? trailingCount(en.key, shape.pad)
+                : trail);
+        en.stored = static_cast<std::uint16_t>(storedAfter(i ? &out.entries[static_cast<std::size_t>(i - 1)] : nullptr, en, shape));
         measuredBytes += en.stored;
     }
     int free = static_cast<std::int16_t>(get16(buf + leaf::kFreeSpace));
