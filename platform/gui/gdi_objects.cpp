@@ -145,9 +145,9 @@ int GetObjectA(HGDIOBJ handle, int size, void* buffer)
             BITMAP info;
             info.bmWidth = bm->image.width();
             info.bmHeight = bm->image.height();
-            info.bmWidthBytes = LONG(bm->image.bytesPerLine());
+            info.bmWidthBytes = bm->monochrome ? LONG((info.bmWidth + 15) / 16 * 2) : LONG(bm->image.bytesPerLine());
             info.bmPlanes = 1;
-            info.bmBitsPixel = WORD(bm->image.depth());
+            info.bmBitsPixel = WORD(bm->monochrome ? 1 : bm->image.depth());
             info.bmBits = bm->dibSection ? bm->image.bits() : nullptr;
             return copyOut(info);
         }
