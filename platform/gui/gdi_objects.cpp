@@ -40,8 +40,8 @@ Qt::BrushStyle hatchStyle(int hatch)
     switch (hatch) {
         case HS_HORIZONTAL: return Qt::HorPattern;
         case HS_VERTICAL: return Qt::VerPattern;
-        case HS_FDIAGONAL: return Qt::BDiagPattern;  // Windows' "forward" runs top-left to bottom-right
-        case HS_BDIAGONAL: return Qt::FDiagPattern;
+        case HS_FDIAGONAL: return Qt::FDiagPattern;  // both run from top left down to bottom right
+        case HS_BDIAGONAL: return Qt::BDiagPattern;
         case HS_CROSS: return Qt::CrossPattern;
         default: return Qt::DiagCrossPattern;
     }

@@ -127,8 +127,8 @@ void honourMenuChar(QWidget* shown, LRESULT answer) {
             QApplication::sendEvent(popup, &enter);
         }
     } else if (bar) {
-        if (item->menu()) bar->setActiveAction(item);  // opens the pop-up
-        else if (how == MNC_EXECUTE) item->trigger();
+        // Highlighting a pop-up's title opens the pop-up: Qt's menu bar has no state between.
+        if (how == MNC_EXECUTE && !item->menu()) item->trigger();
         else bar->setActiveAction(item);
     }
 }
