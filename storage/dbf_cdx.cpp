@@ -74,7 +74,15 @@ Value evalQuietly(xbase::CompiledExpr& e, xbase::RecordContext& ctx)
 
 DbfCdx::DbfCdx(std::string driverName) : DbfFpt(std::move(driverName)) {}
 
-DbfCdx::~DbfCdx() { close(); }
+DbfCdx::~DbfCdx()
+{
+    // As the table's own destructor: a failure while closing has already been reported and
+    // must not unwind a destructor.
+    try {
+        close();
+    } catch (const xbase::BreakError&) {
+    }
+}
 
 // ---- files and the order list ----
 

@@ -334,12 +334,23 @@ bool Dbf::readDescriptors()
 bool Dbf::close()
 {
     if (!file_) return true;
-    bool ok = goCold();
-    ok = flushAppended() && ok;
+    // A close that the error handler broke off is not tried again (the destructors close once
+    // more): the table's writes have failed and been reported, and the file is let go as it is.
+    const bool brokenOff = closing_;
+    closing_ = true;
+    bool ok = !brokenOff;
+    if (!brokenOff) {
+        ok = goCold();
+        ok = flushAppended() && ok;
+    }
     releaseAllLocks();
-    if (updateHeader_ && !readOnly_) ok = writeHeader() && ok;
-    if (settings().hardCommit && dataWritten_) file_->flush();
+    if (!brokenOff) {
+        if (updateHeader_ && !readOnly_) ok = writeHeader() && ok;
+        if (settings().hardCommit && dataWritten_) file_->flush();
+    }
+    appendedRun_.clear();
     ok = closeMemoFile() && ok;
+    closing_ = false;
     file_.reset();
     buffer_.clear();
     fields_.clear();
@@ -592,9 +603,10 @@ bool Dbf::writeRecord()
 bool Dbf::flushAppended()
 {
     if (appendedRun_.empty()) return true;
-    bool ok = writeRecords(appendedFirst_, appendedRun_.data(), appendedRun_.size());
-    appendedRun_.clear();
-    return ok;
+    // Taken out first: a failure is reported once, even when the error handler unwinds.
+    std::vector<std::uint8_t> run;
+    run.swap(appendedRun_);
+    return writeRecords(appendedFirst_, run.data(), run.size());
 }
 
 bool Dbf::writeRecords(long first, const std::uint8_t* bytes, std::size_t n)

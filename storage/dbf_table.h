@@ -148,6 +148,7 @@ private:
     bool updateHeader_ = false;
     bool dataWritten_ = false;
     bool memoWritten_ = false;
+    bool closing_ = false;  // a close has begun (and, when it is still set, was broken off)
 
     bool shared_ = false;
     bool readOnly_ = false;
