@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${PALOMBRA_SANITIZE:-0}" = 1 ]; then
   export PALOMBRA_BUILD_DIR="${PALOMBRA_BUILD_DIR:-build-asan}"
+  # Leaks inside system libraries that we cannot mend are listed, with their reasons, there.
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   ./scripts/setup.sh -DPALOMBRA_SANITIZE=ON
 else
   ./scripts/setup.sh

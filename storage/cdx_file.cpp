@@ -24,8 +24,10 @@ constexpr int kSubCreate = 1006;
 constexpr int kSubCorrupt = 1012;
 constexpr int kSubLock = 1038;
 constexpr int kSubTooLong = 1054;
-// Pages held back in exclusive use before they are written out (4 MB).
-constexpr std::size_t kHeldPagesLimit = 8192;
+// Encoded pages held back in exclusive use before they are written out (512 KB), and the longest
+// run of them written at once (64 KB).
+constexpr std::size_t kHeldPagesLimit = 1024;
+constexpr std::size_t kRunPages = 128;
 
 xbase::ErrorAnswer raiseError(int genCode, int subCode, int osCode, const std::string& file, bool canRetry)
 {
@@ -70,8 +72,9 @@ OrderProperties directoryProperties()
 
 std::string directoryKey(std::string_view name) { return characterKey(name, kDirectoryKeyLength, true); }
 
-IndexFile::IndexFile(std::unique_ptr<platform::File> file, std::string path, std::string tableName)
-    : file_(std::move(file)), path_(std::move(path)), tableName_(std::move(tableName))
+IndexFile::IndexFile(std::unique_ptr<platform::File> file, std::string path, const FileOptions& options)
+    : file_(std::move(file)), path_(std::move(path)), tableName_(options.tableName),
+      heldChangesLimit_(options.heldChangesLimit)
 {
     nextPage_ = roundUpToPage(file_->size());
 }
@@ -81,14 +84,19 @@ IndexFile::~IndexFile()
     // What is held back is what direct writes would already have put on the disk. A destructor
     // cannot report, so a failed write here is lost as it would be on a crash.
     if (closed_) return;
+    if (readLocks_ == 0 && writeLocks_ == 0) encodeHeld();
     writeHeld();
     if (std::uncaught_exceptions() == 0 && readLocks_ == 0 && writeLocks_ == 0) close();
 }
 
 void IndexFile::fail(int number, const char* message)
 {
-    // The stop may end the program: the pages of finished operations must not go with it.
-    if (file_) writeHeld();
+    // The stop may end the program: the pages of finished operations must not go with it. Under
+    // a write lock the cached pages may be half changed, so only those encoded before are kept.
+    if (file_) {
+        if (writeLocks_ == 0) encodeHeld();
+        writeHeld();
+    }
     integrityStop(number, message, path_, tableName_);
 }
 
@@ -102,7 +110,7 @@ std::unique_ptr<IndexFile> IndexFile::open(const std::string& path, const FileOp
         if (f) break;
         if (raiseError(xbase::gen::kOpen, kSubOpen, err, path, true) != xbase::ErrorAnswer::Retry) return nullptr;
     }
-    std::unique_ptr<IndexFile> ix(new IndexFile(std::move(f), path, options.tableName));
+    std::unique_ptr<IndexFile> ix(new IndexFile(std::move(f), path, options));
     bool damaged = ix->file_->size() <= kHeaderSize;
     if (!damaged) {
         try {
@@ -130,7 +138,7 @@ std::unique_ptr<IndexFile> IndexFile::create(const std::string& path, const File
         if (f) break;
         if (raiseError(xbase::gen::kCreate, kSubCreate, err, path, true) != xbase::ErrorAnswer::Retry) return nullptr;
     }
-    std::unique_ptr<IndexFile> ix(new IndexFile(std::move(f), path, options.tableName));
+    std::unique_ptr<IndexFile> ix(new IndexFile(std::move(f), path, options));
     WriteLock lock(*ix);
     ix->resetFile();
     return ix;
@@ -352,7 +360,7 @@ void IndexFile::writePages(std::uint32_t offset, const std::uint8_t* buf, std::s
     if (holdsWrites()) {
         for (std::size_t i = 0; i < count; ++i)
             std::copy_n(buf + i * kPageSize, kPageSize, held_[offset + static_cast<std::uint32_t>(i * kPageSize)].begin());
-        if (held_.size() > kHeldPagesLimit) flush();
+        if (held_.size() > kHeldPagesLimit && !writeHeld()) fail(fail::kWrite, "Write in index page failed.");
         return;
     }
     std::size_t bytes = count * kPageSize;
@@ -362,13 +370,14 @@ void IndexFile::writePages(std::uint32_t offset, const std::uint8_t* buf, std::s
 
 bool IndexFile::writeHeld()
 {
-    // Runs of consecutive pages go out in one write each.
+    // Runs of consecutive pages go out together, 64 KB at a time.
     std::vector<std::uint8_t> run;
     bool ok = true;
     for (auto it = held_.begin(); it != held_.end();) {
         std::uint32_t start = it->first;
         run.clear();
-        for (std::uint32_t next = start; it != held_.end() && it->first == next; ++it, next += kPageSize)
+        for (std::uint32_t next = start; it != held_.end() && it->first == next && run.size() < kRunPages * kPageSize;
+             ++it, next += kPageSize)
             run.insert(run.end(), it->second.begin(), it->second.end());
         if (file_->writeAt(start, run.data(), run.size()) != static_cast<std::int64_t>(run.size())) ok = false;
     }
@@ -376,8 +385,14 @@ bool IndexFile::writeHeld()
     return ok;
 }
 
+void IndexFile::encodeHeld()
+{
+    for (Order* o : allOrders()) o->writeChanged();
+}
+
 void IndexFile::flush()
 {
+    encodeHeld();
     if (!writeHeld()) fail(fail::kWrite, "Write in index page failed.");
 }
 
@@ -399,6 +414,13 @@ void IndexFile::writeFreeHead(std::size_t length, const std::uint8_t* buf)
     }
     if (file_->writeAt(hdr::kFreeHead, buf, length) != static_cast<std::int64_t>(length))
         fail(fail::kWrite, length == 8 ? "Write in index page failed (ver)" : "Write in index page failed (ver.ex)");
+}
+
+std::size_t IndexFile::heldChanges()
+{
+    std::size_t n = 0;
+    for (Order* o : allOrders()) n += o->changedCount();
+    return n;
 }
 
 void IndexFile::trimCaches()
@@ -552,7 +574,8 @@ void IndexFile::abandonLock(bool write)
 
 void IndexFile::flushChanges()
 {
-    for (Order* o : allOrders()) o->writeChanged();
+    // Alone, changed pages stay in the caches, encoded only when they are many or at a flush.
+    if (!holdsWrites() || heldChanges() > heldChangesLimit_) encodeHeld();
     std::array<std::uint8_t, kPageSize> page{};
     for (std::uint32_t offset : released_) {
         put32(page.data(), freeHead_);

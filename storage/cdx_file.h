@@ -27,6 +27,8 @@ struct FileOptions {
     platform::Share share = platform::Share::Exclusive;
     platform::Access access = platform::Access::ReadWrite;
     std::string tableName;  // named in integrity failures
+    // Changed pages held in the caches in exclusive use before they are encoded.
+    std::size_t heldChangesLimit = 4096;
 };
 
 struct BuildOptions {
@@ -96,7 +98,7 @@ public:
     std::size_t pageCountLimit() const { return nextPage_ / 512 + 2; }
 
 private:
-    IndexFile(std::unique_ptr<platform::File> file, std::string path, std::string tableName);
+    IndexFile(std::unique_ptr<platform::File> file, std::string path, const FileOptions& options);
     [[noreturn]] void fail(int number, const char* message);
     void loadOrders(const KeyTypeResolver& resolver);
     void checkFreeList();
@@ -104,10 +106,15 @@ private:
     void releaseLock();
     void checkCounter();
     void flushChanges();
-    // In exclusive use nobody else can see the file, so written pages are held in memory and
-    // reach the disk together (on flush, close, or when too many are held).
+    // In exclusive use nobody else can see the file, so changed pages are held in memory and
+    // reach the disk together (on flush, close, or when too many are held): first as pages in
+    // the orders' caches, then encoded. An operation abandoned by an exception drops the
+    // caches, and with them what finished operations left there; the index must then be
+    // rebuilt, as after a crash.
     bool holdsWrites() const { return !file_->shared() && !file_->readOnly(); }
     void trimCaches();
+    std::size_t heldChanges();
+    void encodeHeld();
     bool writeHeld();
     void readLink(std::uint32_t offset, std::uint8_t* link);
     void writeFreeHead(std::size_t length, const std::uint8_t* buf);
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string path_;
     std::string tableName_;
+    std::size_t heldChangesLimit_;
     std::unique_ptr<Order> dir_;
     std::vector<std::unique_ptr<Order>> orders_;
     std::uint32_t freeHead_ = 0;

@@ -43,11 +43,12 @@ std::vector<std::uint8_t> withoutChangeCounter(std::vector<std::uint8_t> bytes)
 // reads between them, an order replaced half way (its pages go to the free list and are taken
 // again), and flushes at the given steps. Returns the file bytes seen after each flush and after the close.
 std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Share share, unsigned seed,
-                                           const std::set<int>& flushAt)
+                                           const std::set<int>& flushAt, std::size_t heldChangesLimit)
 {
     std::vector<std::vector<std::uint8_t>> seen;
     FileOptions use;
     use.share = share;
+    use.heldChangesLimit = heldChangesLimit;
     auto ix = IndexFile::create(path, use);
     BuildOptions b;
     b.maxRec = kBuilt;
@@ -99,16 +100,17 @@ TEST(CdxHeldWrites, ExclusiveFileMatchesTheFileWrittenPageByPage)
 {
     testing::TempDir dir;
     // Without a flush before the order is replaced, the file header is still held when the
-    // free list changes.
+    // free list changes. A small limit of held changed pages encodes them between flushes.
     struct Case {
         unsigned seed;
         std::set<int> flushAt;
-    } cases[] = {{1, {}}, {2, {0, 777, 2999, 3000, 4500}}, {3, {3001}}};
+        std::size_t heldChangesLimit;
+    } cases[] = {{1, {}, 4096}, {2, {0, 777, 2999, 3000, 4500}, 4096}, {3, {3001}, 4096}, {4, {1500, 4000}, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::string held = dir.file("HELD.NTX"), direct = dir.file("DIRECT.NTX");
-        auto heldBytes = run(held, platform::Share::Exclusive, c.seed, c.flushAt);
-        auto directBytes = run(direct, platform::Share::Shared, c.seed, c.flushAt);
+        auto heldBytes = run(held, platform::Share::Exclusive, c.seed, c.flushAt, c.heldChangesLimit);
+        auto directBytes = run(direct, platform::Share::Shared, c.seed, c.flushAt, c.heldChangesLimit);
         ASSERT_EQ(heldBytes.size(), c.flushAt.size() + 1);
         ASSERT_EQ(heldBytes.size(), directBytes.size());
         for (std::size_t i = 0; i < heldBytes.size(); ++i) {
@@ -139,6 +141,52 @@ TEST(CdxHeldWrites, HeldPagesStayOffTheDiskUntilFlushed)
     const auto after = testing::readAll(path);
     EXPECT_GT(after.size(), before.size());
     EXPECT_EQ(testing::checkFile(path, testing::layoutOf(*ix)), std::vector<std::string>{});
+}
+
+TEST(CdxHeldWrites, AStopOutsideAnOperationWritesWhatFinishedOperationsLeft)
+{
+    // A stop may end the program. Between operations every changed page is whole, so both the
+    // encoded pages and those still in the caches must reach the disk first; under a write
+    // lock only the encoded ones can.
+    struct Case {
+        const char* what;
+        std::function<void(IndexFile&)> stop;
+        bool cachedPagesWritten;
+    } cases[] = {
+        {"unlock without a lock", [](IndexFile& f) { f.unlockRead(); }, true},
+        {"read lock inside a write lock", [](IndexFile& f) { f.lockWrite(), f.lockRead(), f.lockWrite(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        std::string path = dir.file("S.NTX");
+        FileOptions use;
+        use.heldChangesLimit = 20;
+        auto ix = IndexFile::create(path, use);
+        ix->createOrder(order("NAME", 'C', 12), {}, [](KeySorter&) {});
+        ix->flush();
+        Order& o = *ix->orders()[0];
+        // Enough keys for some changed pages to have been encoded, and some still cached.
+        constexpr std::uint32_t kKeys = 1500;
+        for (std::uint32_t r = 1; r <= kKeys; ++r) ASSERT_TRUE(o.addKey(keyFor(o, r), r));
+        {
+            testing::CatchStops stops;
+            EXPECT_THROW(c.stop(*ix), testing::Stopped);
+        }
+        // What the disk holds now, as the next start would find it.
+        std::string copy = dir.file("COPY.NTX");
+        testing::writeAll(copy, testing::readAll(path));
+        auto found = IndexFile::open(copy, {}, testing::testResolver);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(testing::checkFile(copy, testing::layoutOf(*found)), std::vector<std::string>{});
+        long keys = found->orders()[0]->keyCount();
+        if (c.cachedPagesWritten)
+            EXPECT_EQ(keys, static_cast<long>(kKeys));
+        else
+            EXPECT_TRUE(keys > 0 && keys < static_cast<long>(kKeys)) << keys;
+        while (ix->readLocks()) ix->abandonLock(false);
+        while (ix->writeLocks()) ix->abandonLock(true);
+    }
 }
 
 }  // namespace

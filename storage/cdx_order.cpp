@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "storage/cdx_file.h"
 #include "storage/cdx_integrity.h"
@@ -91,7 +92,8 @@ void Order::writeChanged()
 
 void Order::trimCache(std::size_t limit, std::size_t keep)
 {
-    if (cache_.size() <= limit) return;
+    // Changed pages are not counted: they stay until they are written.
+    if (cache_.size() <= limit + changedPages_.size()) return;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> uses;
     for (auto& [offset, page] : cache_)
         if (!page->changed) uses.emplace_back(page->lastUse, offset);
@@ -498,7 +500,7 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
         if (props_.unique ? e.key == key : sameEntry(e, key, rec)) return false;
     }
     Page* leafPage = p.leaf;
-    leafPage->entries.insert(leafPage->entries.begin() + p.index, Entry{key, rec, 0});
+    insertLeafEntry(*leafPage, static_cast<std::size_t>(p.index), Entry{key, rec, 0}, shape_);
     leafPage->format.widenFor(rec);
     markChanged(leafPage);
     inserting_ = true;
@@ -517,7 +519,7 @@ bool Order::deleteKey(const std::string& key, std::uint32_t rec)
     if (p.index >= static_cast<int>(p.leaf->entries.size()) ||
         !sameEntry(p.leaf->entries[static_cast<std::size_t>(p.index)], key, rec))
         return false;
-    p.leaf->entries.erase(p.leaf->entries.begin() + p.index);
+    eraseLeafEntry(*p.leaf, static_cast<std::size_t>(p.index), shape_);
     markChanged(p.leaf);
     balanceUp(path_.size() - 1);
     changed();
@@ -548,8 +550,10 @@ void Order::balanceRoot(Page* root)
         Page* child = newPage(root->leaf());
         child->entries = std::move(root->entries);
         child->format = root->format;
+        child->keyBytes = root->keyBytes;
         root->entries.assign(1, Entry{child->last().key, child->last().rec, child->offset});
         root->attributes = page::kRoot;
+        root->keyBytes = -1;
         markChanged(root);
         if (child->leaf())
             balanceLeaves(root, 0);
@@ -557,6 +561,7 @@ void Order::balanceRoot(Page* root)
             balanceInterior(root, 0);
     } else if (!root->leaf() && root->entries.empty()) {
         root->attributes = page::kRoot | page::kLeaf;
+        root->keyBytes = -1;
         root->format = LeafFormat::forKeyLength(shape_.length);
         markChanged(root);
     }
@@ -593,17 +598,27 @@ std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t coun
     return pages;
 }
 
-bool Order::setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids)
+bool Order::setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids)
 {
-    std::vector<Entry> entries;
-    for (Page* k : kids) entries.push_back(Entry{k->last().key, k->last().rec, k->offset});
     auto begin = parent->entries.begin() + first, end = parent->entries.begin() + last + 1;
-    bool same = std::equal(begin, end, entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.child == b.child && a.rec == b.rec && a.key == b.key;
-    });
-    if (same) return false;
-    parent->entries.erase(begin, end);
-    parent->entries.insert(parent->entries.begin() + first, entries.begin(), entries.end());
+    auto matches = [](const Entry& e, const Page* k) {
+        return e.child == k->offset && e.rec == k->last().rec && e.key == k->last().key;
+    };
+    if (std::equal(begin, end, kids.begin(), kids.end(), matches)) return false;
+    if (end - begin == static_cast<long>(kids.size())) {
+        // Same children: their entries are brought up to date where they stand.
+        for (const Page* k : kids) {
+            *begin = Entry{k->last().key, k->last().rec, k->offset};
+            ++begin;
+        }
+    } else {
+        std::vector<Entry> entries;
+        entries.reserve(kids.size());
+        for (const Page* k : kids) entries.push_back(Entry{k->last().key, k->last().rec, k->offset});
+        parent->entries.erase(begin, end);
+        parent->entries.insert(parent->entries.begin() + first, std::make_move_iterator(entries.begin()),
+                               std::make_move_iterator(entries.end()));
+    }
     markChanged(parent);
     return true;
 }
@@ -614,7 +629,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         // A key added to a leaf that still has room cannot make its group worth packing
         // tighter: only the parent's entry may change, and the neighbours need not be read.
         Page* kid = load(parent->entries[static_cast<std::size_t>(childIndex)].child);
-        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, {kid});
+        if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, std::span<Page* const>(&kid, 1));
     }
     int n = static_cast<int>(parent->entries.size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
@@ -644,12 +659,21 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         return setParentEntries(parent, first, last, group);
     }
     std::vector<Page*> sub(group.begin() + static_cast<long>(lo), group.begin() + static_cast<long>(hi) + 1);
+    // The group's pages are measured (their free space was taken above), so only the first key
+    // of each page has to be measured again against the key now before it.
+    std::size_t count = 0;
+    for (Page* kid : sub) count += kid->entries.size();
     std::vector<Entry> all;
-    for (Page* kid : sub)
-        for (Entry& e : kid->entries) all.push_back(std::move(e));
+    std::vector<bool> newNeighbour(count);
+    all.reserve(count);
+    for (Page* kid : sub) {
+        if (!kid->entries.empty()) newNeighbour[all.size()] = true;
+        std::move(kid->entries.begin(), kid->entries.end(), std::back_inserter(all));
+    }
     // Pack from the left, each page taking as many keys as fit.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     std::vector<LeafFormat> formats;
+    std::vector<int> keyBytes;
     for (std::size_t i = 0; i < all.size();) {
         LeafFormat f = LeafFormat::forKeyLength(shape_.length);
         std::size_t start = i;
@@ -657,20 +681,25 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         for (; i < all.size(); ++i) {
             LeafFormat g = f;
             g.widenFor(all[i].rec);
-            int need = used + static_cast<int>(i - start) * (g.entryBytes - f.entryBytes) + g.entryBytes +
-                       compress(i == start ? nullptr : &all[i - 1].key, all[i].key, shape_).stored;
+            int stored = i == start         ? storedAfter(nullptr, all[i], shape_)
+                         : newNeighbour[i] ? storedAfter(&all[i - 1], all[i], shape_)
+                                           : all[i].stored;
+            int need = used + static_cast<int>(i - start) * (g.entryBytes - f.entryBytes) + g.entryBytes + stored;
             if (need > leaf::kSpace && i > start) break;
             used = need;
             f = g;
+            all[i].stored = static_cast<std::uint16_t>(stored);
         }
         ranges.emplace_back(start, i);
         formats.push_back(f);
+        keyBytes.push_back(used - static_cast<int>(i - start) * f.entryBytes);
     }
     std::vector<Page*> pages = placePages(sub, ranges.size(), true);
     for (std::size_t j = 0; j < pages.size(); ++j) {
         pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].first)),
                                  std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].second)));
         pages[j]->format = formats[j];
+        pages[j]->keyBytes = keyBytes[j];
     }
     std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
     kids.insert(kids.end(), pages.begin(), pages.end());

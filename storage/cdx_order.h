@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,7 +85,8 @@ public:
     // Called by the file: drop every cached page, write changed pages, keep few pages.
     void dropCache();
     void writeChanged();
-    // Past limit pages, keeps the keep most recently used (and every changed one).
+    std::size_t changedCount() const { return changedPages_.size(); }
+    // Past limit unchanged pages, keeps the keep most recently used (and every changed one).
     void trimCache(std::size_t limit, std::size_t keep);
     // Reads the root page (an unreadable root makes the order unusable).
     void loadRoot();
@@ -130,7 +132,7 @@ private:
     bool balanceInterior(Page* parent, int childIndex);
     void linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to);
     std::vector<Page*> placePages(std::vector<Page*>& group, std::size_t count, bool leafPages);
-    bool setParentEntries(Page* parent, int first, int last, const std::vector<Page*>& kids);
+    bool setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids);
     void changed();
     void markChanged(Page* p);
 

@@ -57,13 +57,64 @@ Compression compress(const std::string* prev, const std::string& key, const KeyS
     return c;
 }
 
-int leafFreeSpace(const std::vector<Entry>& entries, std::size_t begin, std::size_t end, const LeafFormat& format,
-                  const KeyShape& shape)
+int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape)
 {
-    int used = static_cast<int>(end - begin) * format.entryBytes;
-    for (std::size_t i = begin; i < end; ++i)
-        used += compress(i == begin ? nullptr : &entries[i - 1].key, entries[i].key, shape).stored;
-    return leaf::kSpace - used;
+    int limit = shape.length - e.trail, dup = 0;
+    if (prev) {
+        const char* a = prev->key.data();
+        const char* b = e.key.data();
+        while (dup < limit && a[dup] == b[dup]) ++dup;
+    }
+    return limit - dup;
+}
+
+void measureEntry(const Entry* prev, const Entry& e, const KeyShape& shape)
+{
+    e.trail = static_cast<std::uint16_t>(trailingCount(e.key, shape.pad));
+    e.stored = static_cast<std::uint16_t>(storedAfter(prev, e, shape));
+}
+
+int leafFreeSpace(const Page& p, const KeyShape& shape)
+{
+    const std::vector<Entry>& es = p.entries;
+    if (!p.measured()) {
+        int sum = 0;
+        for (std::size_t i = 0; i < es.size(); ++i) {
+            measureEntry(i ? &es[i - 1] : nullptr, es[i], shape);
+            sum += es[i].stored;
+        }
+        p.keyBytes = sum;
+    }
+    return leaf::kSpace - static_cast<int>(es.size()) * p.format.entryBytes - p.keyBytes;
+}
+
+namespace {
+
+// Measures the entry at i again after the one now before it, keeping the page's sum.
+void remeasureAfterNeighbour(Page& p, std::size_t i, const KeyShape& shape)
+{
+    Entry& e = p.entries[i];
+    p.keyBytes -= e.stored;
+    e.stored = static_cast<std::uint16_t>(storedAfter(i ? &p.entries[i - 1] : nullptr, e, shape));
+    p.keyBytes += e.stored;
+}
+
+}  // namespace
+
+void insertLeafEntry(Page& p, std::size_t i, Entry e, const KeyShape& shape)
+{
+    p.entries.insert(p.entries.begin() + static_cast<long>(i), std::move(e));
+    if (!p.measured()) return;
+    measureEntry(i ? &p.entries[i - 1] : nullptr, p.entries[i], shape);
+    p.keyBytes += p.entries[i].stored;
+    if (i + 1 < p.entries.size()) remeasureAfterNeighbour(p, i + 1, shape);
+}
+
+void eraseLeafEntry(Page& p, std::size_t i, const KeyShape& shape)
+{
+    if (p.measured()) p.keyBytes -= p.entries[i].stored;
+    p.entries.erase(p.entries.begin() + static_cast<long>(i));
+    if (p.measured() && i < p.entries.size()) remeasureAfterNeighbour(p, i, shape);
 }
 
 namespace {
@@ -86,6 +137,7 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
     int keyEnd = kPageSize;  // stored key bytes grow downward from the end of the page
     int floor = static_cast<int>(leaf::kData) + count * f.entryBytes;
     out.entries.resize(static_cast<std::size_t>(count));
+    int measuredBytes = 0;  // as this program would store the keys, which a foreign file may not
     for (int i = 0; i < count; ++i) {
         std::uint64_t v = 0;
         const std::uint8_t* e = buf + leaf::kData + i * f.entryBytes;
@@ -103,9 +155,17 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
         if (dup) en.key.assign(out.entries[static_cast<std::size_t>(i - 1)].key, 0, static_cast<std::size_t>(dup));
         en.key.append(reinterpret_cast<const char*>(buf + keyEnd), static_cast<std::size_t>(stored));
         en.key.append(static_cast<std::size_t>(trail), static_cast<char>(shape.pad));
+        // The stored trail is the key's own unless the stored bytes end in pad bytes too.
+        en.trail = static_cast<std::uint16_t>(
+            stored > 0 && static_cast<std::uint8_t>(en.key[static_cast<std::size_t>(shape.length - trail - 1)]) == shape.pad
+                ? trailingCount(en.key, shape.pad)
+                : trail);
+        en.stored = static_cast<std::uint16_t>(storedAfter(i ? &out.entries[static_cast<std::size_t>(i - 1)] : nullptr, en, shape));
+        measuredBytes += en.stored;
     }
     int free = static_cast<std::int16_t>(get16(buf + leaf::kFreeSpace));
     if (free != keyEnd - floor) corrupt("qx_cdxPageLeafDecode: index corrupted.");
+    out.keyBytes = measuredBytes;
 }
 
 void decodeInterior(const std::uint8_t* buf, const KeyShape& shape, int count, Page& out)
@@ -132,6 +192,7 @@ void decodePage(const std::uint8_t* buf, std::uint32_t offset, const KeyShape& s
     out.left = get32(buf + page::kLeft);
     out.right = get32(buf + page::kRight);
     out.changed = false;
+    out.keyBytes = -1;
     out.entries.clear();
     if (out.attributes > (page::kRoot | page::kLeaf)) corrupt("qx_cdxPageLeafDecode: index corrupted.");
     int count = get16(buf + page::kKeyCount);

@@ -16,6 +16,10 @@ struct Entry {
     std::string key;  // always the full key length
     std::uint32_t rec = 0;
     std::uint32_t child = 0;  // interior entries only
+    // Leaves: the key's trailing pad bytes and its stored bytes after the entry before it in
+    // its page, valid while the page is measured.
+    mutable std::uint16_t trail = 0;
+    mutable std::uint16_t stored = 0;
 };
 
 // Bit widths of a leaf's entries.
@@ -47,6 +51,12 @@ struct Page {
     std::uint32_t right = kNone;
     std::vector<Entry> entries;
     LeafFormat format;  // leaves only
+    // The sum of a leaf's stored key bytes, or -1 while its entries are not measured (their
+    // trail and stored counts are valid only when it is not -1). Whoever replaces a leaf's
+    // entries wholesale either measures them or sets -1; insertLeafEntry and eraseLeafEntry
+    // keep both up to date.
+    mutable int keyBytes = -1;
+    bool measured() const { return keyBytes >= 0; }
     bool changed = false;
     std::uint64_t lastUse = 0;
 
@@ -62,14 +72,17 @@ struct Compression {
     int stored = 0;
 };
 Compression compress(const std::string* prev, const std::string& key, const KeyShape& shape);
+// Stored bytes of a measured entry after prev (null for a page's first key).
+int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape);
+// Measures e after prev.
+void measureEntry(const Entry* prev, const Entry& e, const KeyShape& shape);
 
-// Free bytes of a leaf holding entries [begin, end) in the given format.
-int leafFreeSpace(const std::vector<Entry>& entries, std::size_t begin, std::size_t end, const LeafFormat& format,
-                  const KeyShape& shape);
-inline int leafFreeSpace(const Page& p, const KeyShape& shape)
-{
-    return leafFreeSpace(p.entries, 0, p.entries.size(), p.format, shape);
-}
+// Free bytes of a leaf.
+int leafFreeSpace(const Page& p, const KeyShape& shape);
+// Adds entry e at index i of a leaf, or removes the entry at i, re-measuring only the keys whose
+// compression changes.
+void insertLeafEntry(Page& p, std::size_t i, Entry e, const KeyShape& shape);
+void eraseLeafEntry(Page& p, std::size_t i, const KeyShape& shape);
 
 // Decodes a page read from disk; a malformed page stops the program (9201).
 void decodePage(const std::uint8_t* buf, std::uint32_t offset, const KeyShape& shape, Page& out);

@@ -38,7 +38,7 @@ TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
     p.format = LeafFormat::forKeyLength(10);
     p.entries = {{"AAAAAAAAAA", 1, 0}, {"BBBBBBBBBB", 65535, 0}};
     EXPECT_EQ(leafFreeSpace(p, shape), 488 - 2 * 3 - 20);
-    p.entries.push_back({"CCCCCCCCCC", 65536, 0});
+    insertLeafEntry(p, 2, {"CCCCCCCCCC", 65536, 0}, shape);
     p.format.widenFor(65536);
     EXPECT_EQ(p.format.entryBytes, 4);
     EXPECT_EQ(p.format.recBits, 24);
@@ -144,6 +144,43 @@ TEST(CdxPage, DamagedLeavesStopWithIndexCorrupted)
             EXPECT_EQ(s.failure.number, 9201) << c.what;
         }
     }
+}
+
+TEST(CdxPage, ALeafStoringPadBytesIsMeasuredAsThisProgramStoresIt)
+{
+    // Another writer may store "AB  " with a trailing count of 6 where this program stores "AB"
+    // with 8. Free space must be reckoned the canonical way, or writing the page back would
+    // disagree with it.
+    KeyShape shape{10, 0x20};
+    Page p;
+    p.offset = 1536;
+    p.attributes = page::kLeaf | page::kRoot;
+    p.format = LeafFormat::forKeyLength(10);
+    insertLeafEntry(p, 0, {"AB        ", 1, 0}, shape);
+    insertLeafEntry(p, 1, {"ABC       ", 2, 0}, shape);
+    std::array<std::uint8_t, 512> canonical;
+    encodePage(p, shape, canonical.data());
+    // Entries are 3 bytes: 16 record bits, 4 duplicate bits, 4 trailing bits. The first key's
+    // bytes are the last two of the page.
+    auto foreign = canonical;
+    const std::uint8_t secondKeyByte = canonical[509];  // "C", stored below "AB"
+    foreign[leaf::kData + 2] = 6 << 4;  // trail 6, dup 0
+    std::copy_n(reinterpret_cast<const std::uint8_t*>("AB  "), 4, foreign.begin() + 508);
+    const int canonicalFree = 488 - 2 * 3 - 2 - 1;  // "AB", then "C" after the shared "AB"
+    ASSERT_EQ(canonical[leaf::kFreeSpace] | canonical[leaf::kFreeSpace + 1] << 8, canonicalFree);
+    foreign[leaf::kFreeSpace] = static_cast<std::uint8_t>((canonicalFree - 2) & 0xFF);
+    foreign[leaf::kFreeSpace + 1] = static_cast<std::uint8_t>((canonicalFree - 2) >> 8);
+    // The second key's byte moves down by the two extra bytes.
+    foreign[507] = secondKeyByte;
+    Page read;
+    decodePage(foreign.data(), 1536, shape, read);
+    ASSERT_EQ(read.entries.size(), 2u);
+    EXPECT_EQ(read.entries[0].key, "AB        ");
+    EXPECT_EQ(read.entries[1].key, "ABC       ");
+    EXPECT_EQ(leafFreeSpace(read, shape), canonicalFree);
+    std::array<std::uint8_t, 512> again;
+    encodePage(read, shape, again.data());
+    EXPECT_TRUE(again == canonical);
 }
 
 }  // namespace

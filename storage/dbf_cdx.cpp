@@ -74,7 +74,15 @@ Value evalQuietly(xbase::CompiledExpr& e, xbase::RecordContext& ctx)
 
 DbfCdx::DbfCdx(std::string driverName) : DbfFpt(std::move(driverName)) {}
 
-DbfCdx::~DbfCdx() { close(); }
+DbfCdx::~DbfCdx()
+{
+    // As the table's own destructor: a failure while closing has already been reported and
+    // must not unwind a destructor.
+    try {
+        close();
+    } catch (const xbase::BreakError&) {
+    }
+}
 
 // ---- files and the order list ----
 
@@ -113,7 +121,7 @@ void DbfCdx::rebuildSlots()
     for (Bag& b : bags_) {
         for (auto& o : b.file->orders()) {
             Slot s{b.file.get(), o.get(), o->properties(), xbase::compileExpr(o->properties().keyExpr).expr, nullptr,
-                   {}, false, false};
+                   {}, false, false, {}};
             if (!o->properties().forExpr.empty()) s.condition = xbase::compileExpr(o->properties().forExpr).expr;
             slots.push_back(std::move(s));
         }
@@ -263,6 +271,25 @@ std::string DbfCdx::keyOfCurrent(Slot& s)
     return key;
 }
 
+bool DbfCdx::applyScope(Slot& s, bool top, const Value& value)
+{
+    const cdx::OrderProperties& p = s.order->properties();
+    bool fits = cdx::keyTypeOf(value) == p.keyType || (value.isDate() && p.keyType == 'T');
+    if (!fits) return false;
+    std::string bytes = cdx::searchKeyFromValue(value, p.keyLength, p.upper);
+    // An unchanged scope keeps the order's cached count and position.
+    if (s.order->scope(top) != bytes) s.order->setScope(top, std::move(bytes));
+    return true;
+}
+
+void DbfCdx::refreshScopes(Slot& s)
+{
+    for (bool top : {true, false}) {
+        const Value& given = s.scopes[top ? 0 : 1];
+        if (given.isCallable()) applyScope(s, top, given.asCallable()->call({}));
+    }
+}
+
 bool DbfCdx::positionOnOrder(bool ok, int direction)
 {
     if (!goTo(ok ? static_cast<long>(currentSlot()->order->current().rec) : 0)) return false;
@@ -273,6 +300,7 @@ bool DbfCdx::goTop()
 {
     if (!current_) return DbfFpt::goTop();
     if (!goCold()) return false;
+    refreshScopes(*currentSlot());
     bool ok = currentSlot()->order->goTop();
     if (!positionOnOrder(ok, 1)) return false;
     top_ = true;
@@ -284,6 +312,7 @@ bool DbfCdx::goBottom()
 {
     if (!current_) return DbfFpt::goBottom();
     if (!goCold()) return false;
+    refreshScopes(*currentSlot());
     bool ok = currentSlot()->order->goBottom();
     if (!positionOnOrder(ok, -1)) return false;
     bottom_ = true;
@@ -296,6 +325,7 @@ bool DbfCdx::skipRaw(long count)
     if (!current_ || count == 0) return DbfFpt::skipRaw(count);
     if (!goCold()) return false;
     Slot& s = *currentSlot();
+    refreshScopes(s);
     cdx::Order& o = *s.order;
     // The move starts from the current record's own key, wherever the order last stood.
     o.setCurrentKey(keyOfCurrent(s), positioned() ? static_cast<std::uint32_t>(recordNumber()) : 0);
@@ -311,6 +341,7 @@ bool DbfCdx::seek(const Value& key, bool softSeek, bool findLast)
     if (!current_) return DbfFpt::seek(key, softSeek, findLast);
     if (!goCold()) return false;
     Slot& s = *currentSlot();
+    refreshScopes(s);
     const cdx::OrderProperties& p = s.order->properties();
     std::string search = cdx::searchKeyFromValue(key, p.keyLength, p.upper);
     s.order->seek(search, findLast);
@@ -444,7 +475,7 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
         return false;
     };
     if (!cdx::expressionsFit(info.keyText, forText)) return fail(gen::kDataWidth, kSubTooLong);
-    Slot probe{nullptr, nullptr, {}, xbase::compileExpr(info.keyText).expr, nullptr, {}, false, false};
+    Slot probe{nullptr, nullptr, {}, xbase::compileExpr(info.keyText).expr, nullptr, {}, false, false, {}};
     Value keyValue;
     if (probe.key)
         keyValue = probe.key->eval(*this);
@@ -485,12 +516,17 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
     p.temporary = cond && cond->temporary;
     bool structural = stripExtension(file) == base && file.substr(base.size()) == indexFileName(base).substr(base.size()) &&
                       driverSettings().indexExt.empty();
-    if (!(cond && cond->additive)) {
+    // The other index files close before the build, or after it when a subset is read through
+    // the current order, which may be in one of them.
+    const bool closeOthers = !(cond && cond->additive);
+    const bool closeBeforeBuild = closeOthers && (!cond || cond->all);
+    auto closeOtherFiles = [&] {
         for (std::size_t i = bags_.size(); i-- > 0;)
             if (!bags_[i].structural && bags_[i].file->path() != file) closeBag(i);
         rebuildSlots();
         current_ = 0;
-    }
+    };
+    if (closeBeforeBuild) closeOtherFiles();
     cdx::IndexFile* target = nullptr;
     for (std::size_t i = 0; i < bags_.size(); ++i) {
         if (bags_[i].file->path() != file) continue;
@@ -519,6 +555,7 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
     probe.props = p;
     cdx::Order* created =
         target->createOrder(p, buildOptions(), [&](cdx::KeySorter& sorter) { buildKeys(probe, sorter, cond); });
+    if (closeOthers && !closeBeforeBuild) closeOtherFiles();
     rebuildSlots();
     if (!created) return false;
     if (structural && !structuralIndex()) {
@@ -546,7 +583,7 @@ bool DbfCdx::orderListRebuild()
     if (!goCold()) return false;
     for (Bag& b : bags_) {
         b.file->rebuild(buildOptions(), [&](const cdx::OrderProperties& p, cdx::KeySorter& sorter) {
-            Slot s{b.file.get(), nullptr, p, xbase::compileExpr(p.keyExpr).expr, nullptr, {}, false, false};
+            Slot s{b.file.get(), nullptr, p, xbase::compileExpr(p.keyExpr).expr, nullptr, {}, false, false, {}};
             if (!p.forExpr.empty()) s.condition = xbase::compileExpr(p.forExpr).expr;
             if (!p.custom) buildKeys(s, sorter, nullptr);
         });
@@ -604,10 +641,12 @@ Value DbfCdx::orderInfo(int code, const std::string& bagName, const Value& order
     case oi::kKeySize: return number(p.keyLength);
     case oi::kKeyValue: return positioned() && s->key ? s->key->eval(*this) : Value();
     case oi::kKeyCount: {
+        refreshScopes(*s);
         if (!hasFilter()) return number(static_cast<double>(o.keyCount()));
         break;
     }
     case oi::kPosition: {
+        refreshScopes(*s);
         if (newValue.isNumber()) {
             long n = static_cast<long>(newValue.asNumber());
             if (!hasFilter()) return Value::logical(o.goToKeyNo(n) ? goTo(static_cast<long>(o.current().rec)) : goTo(0));
@@ -629,14 +668,23 @@ Value DbfCdx::orderInfo(int code, const std::string& bagName, const Value& order
     case oi::kScopeTop:
     case oi::kScopeBottom: {
         bool top = code == oi::kScopeTop;
-        const auto& old = o.scope(top);
-        Value previous = old ? Value::text(*old) : Value();
-        bool fits = cdx::keyTypeOf(newValue) == p.keyType || (newValue.isDate() && p.keyType == 'T');
-        if (!newValue.isNil() && fits) o.setScope(top, cdx::searchKeyFromValue(newValue, p.keyLength, p.upper));
+        Value& given = s->scopes[top ? 0 : 1];
+        Value previous = given;
+        if (newValue.isCallable()) {
+            given = newValue;
+            refreshScopes(*s);
+        } else if (!newValue.isNil() && applyScope(*s, top, newValue)) {
+            given = newValue;
+        }
         return previous;
     }
     case oi::kScopeTopClear:
-    case oi::kScopeBottomClear: o.setScope(code == oi::kScopeTopClear, std::nullopt); return {};
+    case oi::kScopeBottomClear: {
+        bool top = code == oi::kScopeTopClear;
+        s->scopes[top ? 0 : 1] = Value();
+        o.setScope(top, std::nullopt);
+        return {};
+    }
     default: return {};
     }
     // Counting and positioning over visible records only, with a filter set.

@@ -57,6 +57,9 @@ private:
         std::string hotKey;  // the key and condition result before the record changed
         bool hotKeyValid = false;
         bool hotCondition = false;
+        // Top and bottom scope as given: a value of the key's type, a callable asked again
+        // before every use, or nothing.
+        xbase::Value scopes[2];
     };
     struct Bag {
         std::unique_ptr<cdx::IndexFile> file;
@@ -75,6 +78,11 @@ private:
     bool recordKey(Slot& s, std::string& key);
     bool recordCondition(Slot& s);
     bool positionOnOrder(bool ok, int direction);
+    // Sets the order's scope bytes from a scope value; false (nothing set) when the value has
+    // another type than the keys.
+    bool applyScope(Slot& s, bool top, const xbase::Value& value);
+    // Asks callable scopes again, before every use of the order.
+    void refreshScopes(Slot& s);
     void updateKeys(bool isNew);
     void buildKeys(Slot& s, cdx::KeySorter& sorter, const OrderCondition* cond);
     cdx::BuildOptions buildOptions() const;

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 
 #include "storage/cdx_key.h"
 #include "storage/cdx_testing.h"
@@ -103,6 +104,41 @@ TEST_F(DbfCdxTest, ConditionNotDeletedLeavesOutDeletedRecords)
     EXPECT_EQ(visit(), (std::vector<long>{1, 2, 3}));
 }
 
+TEST_F(DbfCdxTest, OtherIndexFilesCloseAfterASubsetIsReadThroughTheCurrentOrder)
+{
+    // A subset read through the current order needs that order's file open during the build;
+    // either way the other files are closed in the end, unless the build is additive.
+    struct Case {
+        const char* what;
+        bool useCurrent;
+        bool additive;
+        std::vector<long> built;  // records of the new order, in its key order
+        bool otherOpen;
+    } cases[] = {
+        {"every record", false, false, {1, 2, 3, 4, 5, 6}, false},
+        {"through the scoped current order", true, false, {3, 4, 5}, false},
+        {"through it, additive", true, true, {3, 4, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createTable();
+        ASSERT_TRUE(use());
+        for (int i = 1; i <= 6; ++i) appendRecord(i, "C" + std::to_string(i), i, i);
+        ASSERT_TRUE(ORDCREATE(Value::text("BYNUM"), Value::text("NUM"), Value::text("NUMERO")));
+        ORDSCOPE(0, Value::number(3));
+        ORDSCOPE(1, Value::number(5));
+        OrderCondition cond;
+        cond.useCurrent = c.useCurrent;
+        cond.additive = c.additive;
+        ASSERT_TRUE(ORDCONDSET(cond));
+        ASSERT_TRUE(ORDCREATE(Value::text("BYCLI"), Value::text("CLI"), Value::text("CLIENTE")));
+        EXPECT_EQ(ORDNAME(), "CLI");
+        EXPECT_EQ(visit(), c.built);
+        EXPECT_EQ(ORDNUMBER(Value::text("NUM")) != 0, c.otherOpen);
+        DBCLOSEALL();
+    }
+}
+
 TEST_F(DbfCdxTest, SeeksSetFoundAndLandWhereSoftSeekSays)
 {
     createTable();
@@ -176,6 +212,60 @@ TEST_F(DbfCdxTest, ScopesAndKeyPositionsThroughTheCommands)
     EXPECT_EQ(ORDKEYCOUNT(), 5);
     DBGOTO(Value::number(4));
     EXPECT_EQ(ORDKEYNO(), 4);
+}
+
+// A scope given as a callable: it answers whatever the holder says at the moment it is asked.
+class ScopeSource : public xbase::Callable {
+public:
+    explicit ScopeSource(Value v) : value(std::move(v)) {}
+    Value call(std::span<const Value>) override
+    {
+        ++calls;
+        return value;
+    }
+    Value value;
+    int calls = 0;
+};
+
+TEST_F(DbfCdxTest, ScopesGivenAsCallablesAreAskedAgainAtEveryUse)
+{
+    createTable();
+    ASSERT_TRUE(use());
+    const char* names[] = {"ADA", "BEA", "BOB", "BRUNO", "CARLA"};
+    for (int i = 0; i < 5; ++i) appendRecord(i + 1, names[i], i, i);
+    ASSERT_TRUE(ORDCREATE(Value::text("CLI"), {}, Value::text("CLIENTE")));
+    auto from = std::make_shared<ScopeSource>(Value::text("B"));
+    Value block = Value::callable(from);
+    ORDSCOPE(0, block);
+    EXPECT_TRUE(ORDSCOPE(0).isCallable()) << "the scope is given back as it was set";
+    EXPECT_EQ(visit(), (std::vector<long>{2, 3, 4, 5}));
+    EXPECT_EQ(ORDKEYCOUNT(), 4);
+    from->value = Value::text("C");
+    EXPECT_EQ(ORDKEYCOUNT(), 1);
+    EXPECT_EQ(visit(), (std::vector<long>{5}));
+    // An answer of the wrong type leaves the last scope in force.
+    from->value = Value::number(3);
+    EXPECT_EQ(visit(), (std::vector<long>{5}));
+    int asked = from->calls;
+    ORDSCOPE(0, {}, true);
+    EXPECT_EQ(visit().size(), 5u);
+    EXPECT_EQ(from->calls, asked) << "a cleared scope is not asked again";
+}
+
+TEST_F(DbfCdxTest, ScopeValuesAreGivenBackAsTheyWereSet)
+{
+    createTable();
+    ASSERT_TRUE(use());
+    for (int i = 1; i <= 5; ++i) appendRecord(i, "X", i, i);
+    ASSERT_TRUE(ORDCREATE(Value::text("NUM"), {}, Value::text("NUMERO")));
+    EXPECT_TRUE(ORDSCOPE(1).isNil());
+    ORDSCOPE(1, Value::number(3));
+    EXPECT_EQ(visit(), (std::vector<long>{1, 2, 3}));
+    ORDSCOPE(1, Value::text("9"));  // another type: ignored
+    Value bottom = ORDSCOPE(1);
+    ASSERT_TRUE(bottom.isNumber());
+    EXPECT_EQ(bottom.asNumber(), 3);
+    EXPECT_EQ(visit(), (std::vector<long>{1, 2, 3}));
 }
 
 TEST_F(DbfCdxTest, PackAndZapRebuildEveryOrder)

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/oserror.h"
@@ -91,6 +93,43 @@ TEST_F(FaultTest, InjectedFullDiskRaisesWriteErrorAndKeepsCommittedRecords)
         EXPECT_EQ(errors[0].subCode, 1011);
         EXPECT_EQ(errors[0].fileName, "GUASTI.DBF");
         EXPECT_EQ(errors[0].osCode, platform::os::kDiskFull);
+        expectRecords(kCommitted);
+        DBCLOSEALL();
+    }
+}
+
+TEST_F(FaultTest, HeldBackAppendsThatCannotBeWrittenBreakTheCloseOnce)
+{
+    // In exclusive use appended records reach the file at the close; when that write fails and
+    // the error handler breaks, the close is abandoned once: the table and its drivers' destructors
+    // do not report it again or end the program.
+    for (const char* driver : {"DBF", "DBFFPT", "DBFCDX"}) {
+        SCOPED_TRACE(driver);
+        ASSERT_TRUE(recreate());
+        ASSERT_TRUE(DBUSEAREA(Value::logical(true), Value::text(driver), Value::text("guasti")));
+        for (int n = 1; n <= kCommitted; ++n) ASSERT_TRUE(appendRecord(n));
+        for (int n = kCommitted + 1; n <= kCommitted + 3; ++n) {
+            ASSERT_TRUE(DBAPPEND());
+            FIELDPUT(1, Value::number(n));
+        }
+        platform::setFaultHook([](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
+            platform::FaultDecision d;
+            if (op == platform::FileOp::Write && path == "GUASTI.DBF") d.err = ENOSPC;
+            return d;
+        });
+        std::vector<xbase::Error> seen;
+        std::optional<xbase::Error> broke;
+        {
+            xbase::ScopedErrorHandler breaking([&seen](const xbase::Error& e) {
+                seen.push_back(e);
+                return xbase::ErrorAnswer::Break;
+            });
+            broke = xbase::protect([] { DBCLOSEAREA(); });
+        }
+        platform::setFaultHook({});
+        ASSERT_TRUE(broke.has_value());
+        EXPECT_EQ(broke->description, "Write error");
+        EXPECT_EQ(seen.size(), 1u);
         expectRecords(kCommitted);
         DBCLOSEALL();
     }

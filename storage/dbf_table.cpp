@@ -334,11 +334,23 @@ bool Dbf::readDescriptors()
 bool Dbf::close()
 {
     if (!file_) return true;
-    bool ok = goCold();
+    // A close that the error handler broke off is not tried again (the destructors close once
+    // more): the table's writes have failed and been reported, and the file is let go as it is.
+    const bool brokenOff = closing_;
+    closing_ = true;
+    bool ok = !brokenOff;
+    if (!brokenOff) {
+        ok = goCold();
+        ok = flushAppended() && ok;
+    }
     releaseAllLocks();
-    if (updateHeader_ && !readOnly_) ok = writeHeader() && ok;
-    if (settings().hardCommit && dataWritten_) file_->flush();
+    if (!brokenOff) {
+        if (updateHeader_ && !readOnly_) ok = writeHeader() && ok;
+        if (settings().hardCommit && dataWritten_) file_->flush();
+    }
+    appendedRun_.clear();
     ok = closeMemoFile() && ok;
+    closing_ = false;
     file_.reset();
     buffer_.clear();
     fields_.clear();
@@ -397,6 +409,8 @@ bool Dbf::writeHeader()
 // In exclusive use the file ends right after the records, with the end-of-file byte.
 bool Dbf::cutAfterRecords()
 {
+    // The header never counts records that are not yet in the file.
+    if (!flushAppended()) return false;
     const std::int64_t end = headerLength_ + static_cast<std::int64_t>(recCount_) * recordLength_;
     if (file_->size() <= end) return true;
     dropReadAhead();
@@ -521,6 +535,10 @@ bool Dbf::readRecord()
     }
     const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
     for (;;) {
+        if (!flushAppended()) {
+            blankRecord();
+            break;
+        }
         const std::int64_t got = file_->readAt(at, buffer_.data(), buffer_.size());
         if (got == static_cast<std::int64_t>(buffer_.size())) break;
         if (!fileError(gen::kRead, sub::kRead, kRetry | kDefault, got < 0 ? file_->lastError() : 0)) {
@@ -542,6 +560,7 @@ bool Dbf::readAhead()
         const bool sequential = recNo_ == lastRead_ + 1;
         lastRead_ = recNo_;
         if (!sequential) return false;
+        if (!flushAppended()) return false;
         const long records = std::max(1L, kReadAheadBytes / recordLength_);
         ahead_.resize(static_cast<std::size_t>(records * recordLength_));
         const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
@@ -565,8 +584,35 @@ bool Dbf::writeRecord()
 {
     if (const long slot = recNo_ - aheadFirst_; slot >= 0 && slot < aheadCount_)
         std::memcpy(ahead_.data() + slot * recordLength_, buffer_.data(), buffer_.size());
-    const std::int64_t at = headerLength_ + static_cast<std::int64_t>(recNo_ - 1) * recordLength_;
-    while (file_->writeAt(at, buffer_.data(), buffer_.size()) != static_cast<std::int64_t>(buffer_.size())) {
+    if (!shared_) {
+        const long held = static_cast<long>(appendedRun_.size()) / recordLength_;
+        if (held > 0 && recNo_ >= appendedFirst_ && recNo_ < appendedFirst_ + held) {
+            std::memcpy(appendedRun_.data() + (recNo_ - appendedFirst_) * recordLength_, buffer_.data(),
+                        buffer_.size());
+            return true;
+        }
+        if (appended_ && (held == 0 || recNo_ == appendedFirst_ + held)) {
+            if (held == 0) appendedFirst_ = recNo_;
+            appendedRun_.insert(appendedRun_.end(), buffer_.begin(), buffer_.end());
+            return appendedRun_.size() < static_cast<std::size_t>(kReadAheadBytes) || flushAppended();
+        }
+    }
+    return writeRecords(recNo_, buffer_.data(), buffer_.size());
+}
+
+bool Dbf::flushAppended()
+{
+    if (appendedRun_.empty()) return true;
+    // Taken out first: a failure is reported once, even when the error handler unwinds.
+    std::vector<std::uint8_t> run;
+    run.swap(appendedRun_);
+    return writeRecords(appendedFirst_, run.data(), run.size());
+}
+
+bool Dbf::writeRecords(long first, const std::uint8_t* bytes, std::size_t n)
+{
+    const std::int64_t at = headerLength_ + static_cast<std::int64_t>(first - 1) * recordLength_;
+    while (file_->writeAt(at, bytes, n) != static_cast<std::int64_t>(n)) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
     }
     return true;
@@ -699,7 +745,7 @@ bool Dbf::setDeletionFlag(bool deleted)
 
 bool Dbf::flush()
 {
-    if (!goCold()) return false;
+    if (!goCold() || !flushAppended()) return false;
     if (updateHeader_ && !writeHeader()) return false;
     if (settings().hardCommit && dataWritten_) {
         while (!file_->flush())
@@ -722,6 +768,15 @@ bool Dbf::pack()
     const Block& progress = packProgress();
     const long step = packStep();
     long kept = 0;
+    // Records that move are written in runs: from the first deleted record on, every kept
+    // record moves, and each lands on a place whose record has already been read.
+    std::vector<std::uint8_t> run;
+    long runFirst = 0;
+    auto writeRun = [&] {
+        bool ok = run.empty() || writeRecords(runFirst, run.data(), run.size());
+        run.clear();
+        return ok;
+    };
     for (long old = 1; old <= recCount_; ++old) {
         recNo_ = old;
         positioned_ = true;
@@ -731,10 +786,13 @@ bool Dbf::pack()
         if (deletedFlag_) continue;
         ++kept;
         if (kept != old) {
-            recNo_ = kept;
-            if (!writeRecord()) return false;
+            if (run.empty()) runFirst = kept;
+            run.insert(run.end(), buffer_.begin(), buffer_.end());
+            if (run.size() >= static_cast<std::size_t>(kReadAheadBytes) && !writeRun()) return false;
         }
     }
+    if (!writeRun()) return false;
+    dropReadAhead();  // what was read ahead may since have been overwritten
     if (kept != recCount_) {
         recCount_ = kept;
         updateHeader_ = true;

@@ -102,6 +102,10 @@ private:
     bool readDescriptors();
     bool readRecord();
     bool writeRecord();
+    // Writes n bytes of consecutive records from record first, asking again on failure.
+    bool writeRecords(long first, const std::uint8_t* bytes, std::size_t n);
+    // Writes the appended records still held back; false when that failed for good.
+    bool flushAppended();
     bool readAhead();
     void dropReadAhead();
     long countFromFileSize();
@@ -144,12 +148,18 @@ private:
     bool updateHeader_ = false;
     bool dataWritten_ = false;
     bool memoWritten_ = false;
+    bool closing_ = false;  // a close has begun (and, when it is still set, was broken off)
 
     bool shared_ = false;
     bool readOnly_ = false;
     bool tableLocked_ = false;
     bool headerLocked_ = false;
     std::vector<long> lockedRecords_;
+
+    // In exclusive use appended records are held back and written together (at a commit, a
+    // close, before any read of the file, or every 64 KB): the records from appendedFirst_ on.
+    std::vector<std::uint8_t> appendedRun_;
+    long appendedFirst_ = 0;
 
     // Records read ahead in exclusive use.
     std::vector<std::uint8_t> ahead_;

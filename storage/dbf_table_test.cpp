@@ -28,7 +28,14 @@ class DbfTableTest : public TableTest {
 protected:
     // Creates T.DBF with CODICE C(10) and IMPORTO N(6,2), holding the given amounts, and leaves
     // it open exclusively in a new work area.
-    void makeAmounts(std::initializer_list<double> amounts)
+    // The code of the record appended as the n-th, as the table gives it back.
+    static std::string codeOf(int n)
+    {
+        std::string code = "R" + std::to_string(n);
+        return code + std::string(10 - code.size(), ' ');
+    }
+
+    void makeAmounts(const std::vector<double>& amounts)
     {
         ASSERT_TRUE(DBCREATE(Value::text("t"), structure({fieldDef("codice", "C", 10, 0),
                                                           fieldDef("importo", "N", 6, 2)})));
@@ -36,7 +43,7 @@ protected:
         int i = 0;
         for (double a : amounts) {
             ASSERT_TRUE(DBAPPEND());
-            FIELDPUT(1, Value::text("R" + std::to_string(++i)));
+            FIELDPUT(1, Value::text(codeOf(++i)));
             FIELDPUT(2, Value::number(a));
         }
         ASSERT_TRUE(DBCOMMIT());
@@ -314,6 +321,78 @@ TEST_F(DbfTableTest, PackKeepsLiveRecordsInOrderAndCutsTheFile)
     ASSERT_EQ(b.size(), header + 3 * reclen + 1);
     EXPECT_EQ(b.back(), 0x1A);
     EXPECT_EQ(b[4], 3);
+}
+
+TEST_F(DbfTableTest, PackOfATableLargerThanItsWriteRunsKeepsEveryLiveRecord)
+{
+    // 20,000 records of 17 bytes move in several runs and are read through several read-ahead
+    // windows; reading them back in order and out of order must find each in its new place.
+    constexpr int kRecords = 20000;
+    struct Case {
+        const char* what;
+        std::function<bool(int)> deleted;
+    } cases[] = {
+        {"every third", [](int r) { return r % 3 == 0; }},
+        {"a long block at the start", [](int r) { return r <= 5000; }},
+        {"only the last", [](int r) { return r == kRecords; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeAmounts(std::vector<double>(kRecords, 1.0));
+        std::vector<int> live;
+        for (int r = 1; r <= kRecords; ++r) {
+            if (!c.deleted(r)) {
+                live.push_back(r);
+                continue;
+            }
+            DBGOTO(Value::number(r));
+            DBDELETE();
+        }
+        ASSERT_TRUE(__DBPACK());
+        ASSERT_EQ(RECCOUNT(), static_cast<long>(live.size()));
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            ASSERT_EQ(codeOf(live[i]), FIELDGET(1).asText()) << "record " << i + 1 << " in order";
+            DBSKIP();
+        }
+        for (std::size_t i = live.size(); i > 0; i -= 997) {
+            DBGOTO(Value::number(static_cast<double>(i)));
+            ASSERT_EQ(codeOf(live[i - 1]), FIELDGET(1).asText()) << "record " << i;
+            if (i <= 997) break;
+        }
+        DBCLOSEAREA();
+    }
+}
+
+TEST_F(DbfTableTest, AppendedRecordsHeldBackInExclusiveUseReachTheFileWhole)
+{
+    // 5,000 records of 17 bytes pass the 64 KB at which held-back appends are written; the
+    // last ones are still held when the last record changes again and when a record is read.
+    constexpr int kRecords = 5000;
+    makeAmounts({});
+    for (int i = 1; i <= kRecords; ++i) {
+        ASSERT_TRUE(DBAPPEND());
+        FIELDPUT(1, Value::text(codeOf(i)));
+    }
+    FIELDPUT(2, Value::number(7));
+    ASSERT_TRUE(DBUNLOCK());  // written while still held back
+    FIELDPUT(2, Value::number(9));
+    ASSERT_TRUE(DBUNLOCK());  // and changed again there
+    DBGOTO(Value::number(kRecords - 1));
+    EXPECT_EQ(FIELDGET(1).asText(), codeOf(kRecords - 1));
+    DBGOTO(Value::number(kRecords));
+    EXPECT_EQ(FIELDGET(2).asNumber(), 9);
+    ASSERT_TRUE(DBCOMMIT());
+    const auto committed = fileBytes("T.DBF");
+    EXPECT_GE(committed.size(), 98u + kRecords * 17u) << "committed records are in the file";
+    DBCLOSEAREA();
+    ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("t")));
+    ASSERT_EQ(RECCOUNT(), kRecords);
+    for (int i = 1; i <= kRecords; ++i) {
+        ASSERT_EQ(FIELDGET(1).asText(), codeOf(i)) << i;
+        DBSKIP();
+    }
+    DBGOTO(Value::number(kRecords));
+    EXPECT_EQ(FIELDGET(2).asNumber(), 9);
 }
 
 TEST_F(DbfTableTest, ZapLeavesHeaderAndEofByte)

@@ -66,12 +66,19 @@ protected:
         FIELDPUT(kNote, Value::text(memoText(RECNO(), kNote, rev)));
         FIELDPUT(kDescr, Value::text(memoText(RECNO(), kDescr, rev)));
     }
-    // The killed copy: rewrites the memos of random records until it dies.
-    [[noreturn]] static void rewriteForever(bool shared, unsigned seed)
+    // The killed copy: rewrites the memos of random records until it dies, and writes a byte to
+    // ready once its first rewrite is committed.
+    [[noreturn]] static void rewriteForever(bool shared, unsigned seed, int ready)
     {
         if (!use(shared)) ::_exit(3);
         std::mt19937 rng(seed);
-        for (;;) {
+        for (bool first = true;; first = false) {
+            if (!first && ready >= 0) {
+                const char byte = 1;
+                if (::write(ready, &byte, 1) != 1) ::_exit(4);
+                ::close(ready);
+                ready = -1;
+            }
             DBGOTO(Value::number(static_cast<double>(1 + rng() % kRecords)));
             if (shared) {
                 while (!RLOCK()) ::usleep(100);
@@ -107,7 +114,18 @@ TEST_F(MemoKillTest, EveryRecordKeepsAWholeRevisionThroughKills)
         int advanced = 0;  // kills after which some record had a newer revision
         for (int kill = 1; kill <= kills; ++kill) {
             SCOPED_TRACE("kill " + std::to_string(kill));
-            pid_t child = testing::spawn([&]() -> int { rewriteForever(shared, static_cast<unsigned>(kill)); });
+            // The kill falls at a random moment after the copy's first commit, however slowly
+            // it starts (sanitizers, a loaded machine).
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            pid_t child = testing::spawn([&]() -> int {
+                ::close(ready[0]);
+                rewriteForever(shared, static_cast<unsigned>(kill), ready[1]);
+            });
+            ::close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the copy never committed";
+            ::close(ready[0]);
             std::this_thread::sleep_for(std::chrono::microseconds(2000 + dice() % 40000));
             ::kill(child, SIGKILL);
             int status = 0;

@@ -1,6 +1,6 @@
 // The "STATIC" class: text, filled rectangles, frames, etched lines, icons and bitmaps, shown by
-// a QLabel. The "&" that marks a mnemonic is not shown unless SS_NOPREFIX asks for the text as
-// it is; SS_NOTIFY makes the text report clicks to its parent.
+// a QLabel. The "&" that marks a mnemonic underlines the next character unless SS_NOPREFIX asks
+// for the text as it is; SS_NOTIFY makes the text report clicks to its parent.
 #include <QLabel>
 #include <QPixmap>
 
@@ -8,6 +8,7 @@
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 #include "platform/gui/gdi_qt.h"
+#include "platform/gui/text_mnemonic.h"
 
 namespace platform {
 namespace {
@@ -17,16 +18,18 @@ constexpr WORD STN_DBLCLK = 1;
 
 QLabel* labelOf(Window& w) { return static_cast<QLabel*>(w.client.data()); }
 
-// The caption as shown: "&&" is one ampersand, a single "&" marks the next letter.
+// The caption as the label shows it, in rich text so that the mnemonic can be underlined: "&&"
+// is one ampersand, a single "&" underlines the next character, SS_NOPREFIX shows the text as
+// it is.
 QString shownText(const Window& w) {
     const QString raw = fromCp1252(w.text);
-    if (w.style & SS_NOPREFIX) return raw;
-    QString out;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] == QChar('&') && i + 1 < raw.size()) ++i;
-        out.append(raw[i]);
+    const MnemonicText m = (w.style & SS_NOPREFIX) ? MnemonicText{raw, -1} : splitMnemonic(raw);
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    for (qsizetype i = 0; i < m.text.size(); ++i) {
+        const QString c = m.text.at(i) == QLatin1Char('\n') ? QStringLiteral("<br>") : QString(m.text.at(i)).toHtmlEscaped();
+        html += i == m.underlined ? QStringLiteral("<u>") + c + QStringLiteral("</u>") : c;
     }
-    return out;
+    return html + QStringLiteral("</span>");
 }
 
 void applyStyle(Window& w) {
@@ -101,7 +104,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 ControlWidgets makeStatic(Window& w, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFocusPolicy(Qt::NoFocus);
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(Qt::RichText);
     w.client = label;
     applyStyle(w);
     return {label, label, label};

@@ -4,12 +4,15 @@
 
 #include <QFont>
 #include <QWidget>
+#include <algorithm>
 
+#include "platform/gui/cp1252.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi_draw.h"
 #include "platform/gui/gdi_objects.h"
 #include "platform/gui/gdi_syscolor.h"
 #include "platform/gui/gdi_qt.h"
+#include "platform/gui/text_mnemonic.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 
@@ -133,6 +136,30 @@ void setDefaultId(HWND hDlg, DialogState& d, int id) {
         SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, 1);
 }
 
+// Alt with a character: the control whose caption marks that character. A static passes the
+// focus on to the first tab stop after it, a button is pressed, anything else takes the focus.
+bool goToMnemonic(HWND hDlg, char c) {
+    const QChar wanted = fromCp1252(std::string_view(&c, 1)).at(0).toUpper();
+    const std::vector<Window*>& controls = windowFromHandle(hDlg)->children;
+    auto usable = [](Window* w) { return IsWindowVisible(w) && IsWindowEnabled(w); };
+    for (auto at = controls.begin(); at != controls.end(); ++at) {
+        Window* ctl = *at;
+        const LRESULT code = SendMessage(ctl, WM_GETDLGCODE, 0, 0);
+        if (!usable(ctl) || ((code & DLGC_STATIC) && (ctl->style & SS_NOPREFIX))) continue;
+        if (mnemonicKey(fromCp1252(GetWindowText(ctl))) != wanted) continue;
+        if (code & DLGC_STATIC) {
+            auto next = std::find_if(at + 1, controls.end(), [&](Window* w) { return (w->style & WS_TABSTOP) && usable(w); });
+            if (next != controls.end()) focusControl(*next);
+        } else {
+            focusControl(ctl);
+            if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON))
+                SendMessage(ctl, BM_CLICK, 0, 0);
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -179,6 +206,7 @@ LRESULT DefDlgProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool IsDialogMessage(HWND hDlg, MSG* msg) {
     if (!msg || !stateOf(hDlg) || !msg->hwnd) return false;
     if (msg->hwnd != hDlg && !IsChild(hDlg, msg->hwnd)) return false;
+    if (msg->message == WM_SYSCHAR) return goToMnemonic(hDlg, char(msg->wParam));
     if (msg->message != WM_KEYDOWN) return false;
     const int vk = int(msg->wParam);
     const LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, LPARAM(msg));

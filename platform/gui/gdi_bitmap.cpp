@@ -71,14 +71,26 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
 
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits)
 {
-    if (width <= 0 || height <= 0 || bitsPerPixel != 32) return nullptr;
+    if (width <= 0 || height <= 0 || (bitsPerPixel != 1 && bitsPerPixel != 32)) return nullptr;
     QImage image(width, height, QImage::Format_RGB32);
-    if (bits)
+    image.fill(Qt::black);
+    const auto* from = static_cast<const unsigned char*>(bits);
+    if (from && bitsPerPixel == 32)
         for (int y = 0; y < height; ++y)
-            std::memcpy(image.scanLine(y), static_cast<const char*>(bits) + std::size_t(y) * width * 4, width * 4);
-    else
-        image.fill(Qt::black);
-    return new Bitmap(std::move(image));
+            std::memcpy(image.scanLine(y), from + std::size_t(y) * width * 4, width * 4);
+    // One bit a pixel, the leftmost in the high bit, rows padded to a whole number of words;
+    // a set bit is white.
+    const std::size_t monoRow = std::size_t((width + 15) / 16) * 2;
+    if (from && bitsPerPixel == 1)
+        for (int y = 0; y < height; ++y) {
+            auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
+            const unsigned char* row = from + std::size_t(y) * monoRow;
+            for (int x = 0; x < width; ++x)
+                if (row[x / 8] & (0x80 >> (x % 8))) px[x] = qRgb(255, 255, 255);
+        }
+    auto* bm = new Bitmap(std::move(image));
+    bm->monochrome = bitsPerPixel == 1;
+    return bm;
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, DWORD)
@@ -184,7 +196,9 @@ HBITMAP LoadBitmapA(HINSTANCE, const char* name)
 {
     QImage image;
     if (!image.loadFromData(findImageResource(ResourceKind::Bitmap, name))) return nullptr;
-    return new Bitmap(thirtyTwoBits(image));
+    auto* bm = new Bitmap(thirtyTwoBits(image));
+    bm->monochrome = image.depth() == 1;
+    return bm;
 }
 
 void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height, UINT flags)
@@ -209,7 +223,9 @@ HBITMAP loadBitmapFile(const std::string& path)
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) return nullptr;
-    return new Bitmap(thirtyTwoBits(image), true);
+    auto* bm = new Bitmap(thirtyTwoBits(image), true);
+    bm->monochrome = image.depth() == 1;  // a 1-bit file blits in the target's colours
+    return bm;
 }
 
 bool saveBitmapFile(HBITMAP handle, const std::string& path)

@@ -9,7 +9,9 @@
 namespace platform {
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);  // black, 32 bits
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);  // 32 bits only
+// One bit a pixel (rows padded to whole words, the leftmost pixel in the high bit, 1 = white)
+// makes a monochrome bitmap; 32 bits a colour one. No bits: all black.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 // A 32-bit bitmap whose pixels the caller may address: *bits points at them when the header
 // asks for top-down rows (negative height), and is null for bottom-up rows.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
@@ -27,8 +29,8 @@ HBITMAP LoadBitmapA(HINSTANCE instance, const char* name);
 // height 0 keep the image's own size.
 void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height, UINT flags);
 
-// Any image file Qt decodes (BMP, PNG, JPEG, ...), as an addressable 32-bit bitmap with its alpha;
-// null when the file is missing or does not decode.
+// Any image file Qt decodes (BMP, PNG, JPEG, ...), as an addressable 32-bit bitmap with its alpha
+// (monochrome when the file has one bit a pixel); null when the file is missing or does not decode.
 HBITMAP loadBitmapFile(const std::string& path);
 // Writes the bitmap in the format its extension names (BMP, JPG, TIF, PNG); false on failure.
 bool saveBitmapFile(HBITMAP bitmap, const std::string& path);

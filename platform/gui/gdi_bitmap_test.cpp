@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstring>
 #include <vector>
 
 #include "platform/gui/gdi_resources.h"
@@ -197,9 +198,12 @@ TEST(CreateDIBitmap, BuildsABitmapFromTheHeaderAndPixelsOfABmpFile)
         const QImage source = picture.convertToFormat(format);
         const QByteArray file = bmpBytes(source);
         ASSERT_GT(file.size(), 54);
-        // As a BMP file is read: the 14-byte file header skipped, the pixels where it says.
-        const auto* info = reinterpret_cast<const BITMAPINFO*>(file.constData() + 14);
+        // As a BMP file is read: the 14-byte file header skipped, the header and colour table
+        // copied to memory aligned for them, the pixels where the file header says.
         const std::uint32_t offBits = qFromLittleEndian<std::uint32_t>(file.constData() + 10);
+        std::vector<std::uint32_t> aligned((offBits - 14 + 3) / 4);
+        std::memcpy(aligned.data(), file.constData() + 14, offBits - 14);
+        const auto* info = reinterpret_cast<const BITMAPINFO*>(aligned.data());
         HBITMAP bm = CreateDIBitmap(nullptr, &info->bmiHeader, CBM_INIT, file.constData() + offBits, info, DIB_RGB_COLORS);
         ASSERT_NE(bm, nullptr) << format;
         const QImage made = qtImage(bm);
@@ -257,7 +261,9 @@ TEST(ImageFiles, LoadAndSaveByFormat)
     DeleteObject(any);
     // Backslashes in a path are folder separators.
     const QString slashed = dir.path() + "/a.png";
-    EXPECT_NE(loadBitmapFile(QString(slashed).replace('/', '\\').toStdString()), nullptr);
+    HBITMAP viaBackslashes = loadBitmapFile(QString(slashed).replace('/', '\\').toStdString());
+    EXPECT_NE(viaBackslashes, nullptr);
+    DeleteObject(viaBackslashes);
 }
 
 TEST(GreyPictures, KeepTheKeyColourAndAreNeverDarkerThanMidGrey)
@@ -315,6 +321,85 @@ QByteArray iconFile()
     QImageWriter writer(&buffer, "ico");
     writer.write(picture);
     return out;
+}
+
+// A 10 x 2 pattern, one row per string, '1' for a set bit.
+const char* const kPattern[] = {"1010000001", "0100000011"};
+
+TEST(MonochromeBitmaps, ZeroBitsTakeTheTextColourAndOneBitsTheBackgroundOfAColourTarget)
+{
+    testing::ensureApplication();
+    // Rows are padded to whole words: 10 pixels take two bytes, the leftmost in the high bit.
+    const unsigned char bits[] = {0xA0, 0x40, 0x40, 0xC0};
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/pattern.bmp";
+    QImage oneBit(10, 2, QImage::Format_Mono);
+    oneBit.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 10; ++x) oneBit.setPixel(x, y, kPattern[y][x] == '1');
+    ASSERT_TRUE(oneBit.save(file, "BMP"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_EQ(qFromLittleEndian<quint16>(written.readAll().constData() + 28), 1);  // a 1-bit file indeed
+
+    struct Case {
+        const char* name;
+        HBITMAP bitmap;
+    };
+    const Case cases[] = {
+        {"CreateBitmap", CreateBitmap(10, 2, 1, 1, bits)},
+        {"BMP file", static_cast<HBITMAP>(LoadImageA(nullptr, file.toStdString().c_str(), IMAGE_BITMAP, 0, 0,
+                                                      LR_LOADFROMFILE))},
+    };
+    constexpr COLORREF text = RGB(200, 0, 0), back = RGB(0, 0, 150), around = RGB(9, 9, 9);
+    for (const Case& c : cases) {
+        ASSERT_NE(c.bitmap, nullptr) << c.name;
+        BITMAP info;
+        GetObjectA(c.bitmap, sizeof info, &info);
+        EXPECT_EQ(info.bmBitsPixel, 1) << c.name;
+        HDC source = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(source, c.bitmap);
+        Canvas target(12, 4, around);
+        SetTextColor(target.dc, text);
+        SetBkColor(target.dc, back);
+        ASSERT_TRUE(BitBlt(target.dc, 1, 1, 10, 2, source, 0, 0, SRCCOPY));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 10; ++x)
+                EXPECT_EQ(target.at(1 + x, 1 + y), kPattern[y][x] == '1' ? back : text) << c.name << " " << x << "," << y;
+        EXPECT_EQ(target.at(0, 0), around);
+        EXPECT_EQ(target.at(11, 3), around);
+        SelectObject(source, old);
+        DeleteDC(source);
+        DeleteObject(c.bitmap);
+    }
+}
+
+TEST(MonochromeBitmaps, AColourSourceTurnsWhiteWhereItHasItsBackgroundColourAndBlackElsewhere)
+{
+    Canvas colour(3, 1, RGB(0, 128, 0));
+    SetPixel(colour.dc, 1, 0, RGB(255, 0, 0));
+    SetBkColor(colour.dc, RGB(255, 0, 0));
+    HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
+    HDC monoDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(monoDc, mono);
+    ASSERT_TRUE(BitBlt(monoDc, 0, 0, 3, 1, colour.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(monoDc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(monoDc, 1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(monoDc, 2, 0), RGB(0, 0, 0));
+    // Monochrome to monochrome copies the bits as they are, whatever the colours.
+    HBITMAP copy = CreateBitmap(3, 1, 1, 1, nullptr);
+    HDC copyDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldCopy = SelectObject(copyDc, copy);
+    SetTextColor(copyDc, RGB(1, 2, 3));
+    ASSERT_TRUE(BitBlt(copyDc, 0, 0, 3, 1, monoDc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(copyDc, 1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(copyDc, 2, 0), RGB(0, 0, 0));
+    SelectObject(copyDc, oldCopy);
+    DeleteDC(copyDc);
+    DeleteObject(copy);
+    SelectObject(monoDc, old);
+    DeleteDC(monoDc);
+    DeleteObject(mono);
 }
 
 TEST(Icons, ComeFromFilesResourcesAndTheSystem)

@@ -16,7 +16,14 @@ namespace {
 struct SourcePixels {
     const QImage* image = nullptr;
     QRectF rect;
+    bool monochrome = false;  // the source context holds a monochrome bitmap
+    COLORREF bkColor = 0;     // the source context's background colour
 };
+
+bool holdsMonochrome(const DeviceContext& dc)
+{
+    return dc.kind == DeviceContext::Kind::Memory && dc.bitmap && dc.bitmap->monochrome;
+}
 
 SourcePixels sourcePixels(HDC source, int sx, int sy, int sw, int sh)
 {
@@ -24,7 +31,35 @@ SourcePixels sourcePixels(HDC source, int sx, int sy, int sw, int sh)
     if (!dc) return {};
     QImage* image = rasterOf(*dc);
     if (!image) return {};
-    return {image, (dc->mapping() * dc->deviceTransform).mapRect(QRectF(sx, sy, sw, sh))};
+    return {image, (dc->mapping() * dc->deviceTransform).mapRect(QRectF(sx, sy, sw, sh)), holdsMonochrome(*dc),
+            dc->a.bkColor};
+}
+
+// Replaces every pixel of an image, after converting it to a 32-bit format.
+template <class Change>
+void mapPixels(QImage& image, QImage::Format format, Change change)
+{
+    image = image.convertToFormat(format);
+    for (int row = 0; row < image.height(); ++row) {
+        auto* px = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = 0; col < image.width(); ++col) px[col] = change(px[col]);
+    }
+}
+
+// Monochrome pixels copied into colour: black (0 bits) takes the text colour, white (1 bits)
+// the background colour of the target.
+void colourMonochrome(QImage& part, COLORREF text, COLORREF back)
+{
+    const QRgb zero = qtColor(text).rgb(), one = qtColor(back).rgb();
+    mapPixels(part, QImage::Format_RGB32, [&](QRgb px) { return qGray(px) < 128 ? zero : one; });
+}
+
+// Colour pixels copied into monochrome: the source's background colour becomes white, every
+// other colour black.
+void blackAndWhite(QImage& part, COLORREF back)
+{
+    const QRgb white = qtColor(back).rgb();
+    mapPixels(part, QImage::Format_RGB32, [&](QRgb px) { return (px | 0xFF000000) == white ? 0xFFFFFFFFu : 0xFF000000u; });
 }
 
 // The part of the source to draw, copied when source and target share their pixels.
@@ -102,8 +137,12 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
                                                          fillOnly(*dc, *dc->painter, to, rop))
         return true;
     return withPixels(target, source, sx, sy, sw, sh, [&](DeviceContext& dc, QPainter& p, const SourcePixels& s, bool shared) {
-        QImage part = sourcePart(s, shared || rop == NOTSRCCOPY);
-        QRectF from = (shared || rop == NOTSRCCOPY) ? QRectF(QPointF(0, 0), s.rect.size()) : s.rect;
+        const bool recolour = s.monochrome != holdsMonochrome(dc);
+        const bool copy = shared || rop == NOTSRCCOPY || recolour;
+        QImage part = sourcePart(s, copy);
+        QRectF from = copy ? QRectF(QPointF(0, 0), s.rect.size()) : s.rect;
+        if (recolour && s.monochrome) colourMonochrome(part, dc.a.textColor, dc.a.bkColor);
+        else if (recolour) blackAndWhite(part, s.bkColor);
         if (rop == NOTSRCCOPY) part.invertPixels();
         drawPart(dc, p, to, part, from, compositionFor(rop));
     });
@@ -126,13 +165,9 @@ BOOL TransparentBlt(HDC target, int x, int y, int width, int height, HDC source,
                     UINT transparent)
 {
     return withPixels(target, source, sx, sy, sw, sh, [&](DeviceContext& dc, QPainter& p, const SourcePixels& s, bool) {
-        QImage part = s.image->copy(s.rect.toAlignedRect()).convertToFormat(QImage::Format_ARGB32);
+        QImage part = s.image->copy(s.rect.toAlignedRect());
         const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent));
-        for (int row = 0; row < part.height(); ++row) {
-            auto* px = reinterpret_cast<QRgb*>(part.scanLine(row));
-            for (int col = 0; col < part.width(); ++col)
-                if ((px[col] | 0xFF000000) == key) px[col] = 0;
-        }
+        mapPixels(part, QImage::Format_ARGB32, [&](QRgb px) { return (px | 0xFF000000) == key ? 0u : px; });
         drawPart(dc, p, QRectF(x, y, width, height), part, part.rect(), QPainter::CompositionMode_SourceOver);
     });
 }

@@ -27,6 +27,20 @@ QPolygonF polygon(const POINT* points, int count)
 
 QColor vertexColour(const TRIVERTEX& v) { return QColor(v.Red >> 8, v.Green >> 8, v.Blue >> 8, 255); }
 
+// Fills with a brush; the gaps between the lines of a hatched brush take the background colour
+// when the background mode is opaque, and stay as they were when it is transparent.
+template <class Fill>
+void fillWith(const DeviceContext& dc, QPainter& p, const Brush& brush, Fill fill)
+{
+    const bool opaque = brush.log.lbStyle == BS_HATCHED && dc.a.bkMode == OPAQUE;
+    if (opaque) {
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.setBackground(qtColor(dc.a.bkColor));
+    }
+    fill();
+    if (opaque) p.setBackgroundMode(Qt::TransparentMode);
+}
+
 // Draws a shape with the selected pen and brush; a null pen fills without the outline.
 template <class Draw>
 BOOL shape(HDC hdc, const QRectF& bounds, Draw draw)
@@ -37,7 +51,7 @@ BOOL shape(HDC hdc, const QRectF& bounds, Draw draw)
     if (!p) return true;
     dc->usePen();
     dc->useBrush();
-    draw(*p);
+    fillWith(*dc, *p, *dc->a.brush, [&] { draw(*p); });
     dc->noteDrawn(bounds);
     return true;
 }
@@ -112,7 +126,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle)
     if (!dc || !rect || !brush) return 0;
     if (QPainter* p = dc->drawingPainter()) {
         const QRectF r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-        p->fillRect(r, brush->qbrush);
+        fillWith(*dc, *p, *brush, [&] { p->fillRect(r, brush->qbrush); });
         dc->noteDrawn(r);
     }
     return 1;

@@ -286,5 +286,59 @@ TEST(Objects, AnswerTheirLogicalRecordsAndStayWhileSelected)
     EXPECT_TRUE(DeleteObject(saved));
 }
 
+TEST(HatchedBrushes, DrawOneLineInEightAndFillTheGapsOnlyWhenOpaque)
+{
+    constexpr COLORREF kPaper = RGB(0, 0, 120);
+    struct Case {
+        int hatch;
+        int (*phase)(int x, int y);  // pixels of one line share the same phase
+        const char* name;
+    };
+    const Case cases[] = {
+        {HS_HORIZONTAL, [](int, int y) { return y % 8; }, "HS_HORIZONTAL"},
+        {HS_VERTICAL, [](int x, int) { return x % 8; }, "HS_VERTICAL"},
+        {HS_FDIAGONAL, [](int x, int y) { return (x - y + 64) % 8; }, "HS_FDIAGONAL"},  // top left to bottom right
+        {HS_BDIAGONAL, [](int x, int y) { return (x + y) % 8; }, "HS_BDIAGONAL"},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {OPAQUE, TRANSPARENT}) {
+            Canvas canvas(16, 16);
+            SetBkColor(canvas.dc, kPaper);
+            SetBkMode(canvas.dc, mode);
+            HBRUSH hatch = CreateHatchBrush(c.hatch, kRed);
+            RECT all{0, 0, 16, 16};
+            ASSERT_TRUE(FillRect(canvas.dc, &all, hatch));
+            DeleteObject(hatch);
+            const std::vector<QPoint> red = pixelsOf(canvas, kRed);
+            ASSERT_FALSE(red.empty()) << c.name;
+            const int line = c.phase(red[0].x(), red[0].y());
+            const COLORREF gap = mode == OPAQUE ? kPaper : kWhite;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    ASSERT_EQ(canvas.at(x, y), c.phase(x, y) == line ? kRed : gap) << c.name << " " << x << "," << y;
+        }
+    }
+}
+
+TEST(PatternBrushes, RepeatTheirEightByEightBitmapFromTheOrigin)
+{
+    testing::ensureApplication();
+    // A pattern no shift of which looks like itself: a colour of its own for each pixel.
+    std::vector<std::uint32_t> pixels(64);
+    for (int i = 0; i < 64; ++i) pixels[std::size_t(i)] = 0xFF000000u | std::uint32_t(i * 4) << 16 | std::uint32_t(255 - i * 4);
+    HBITMAP tile = CreateBitmap(8, 8, 1, 32, pixels.data());
+    HBRUSH brush = CreatePatternBrush(tile);
+    DeleteObject(tile);  // the brush keeps its own copy
+    ASSERT_NE(brush, nullptr);
+    Canvas canvas(20, 20);
+    RECT all{0, 0, 20, 20};
+    ASSERT_TRUE(FillRect(canvas.dc, &all, brush));
+    const QImage image = canvas.image();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, pixels[std::size_t(y % 8 * 8 + x % 8)] & 0xFFFFFF) << x << "," << y;
+    DeleteObject(brush);
+}
+
 }  // namespace
 }  // namespace platform

@@ -58,8 +58,9 @@ QImage standardIconImage(int id)
 
 Icon* standardIcon(int id)
 {
-    static std::map<int, Icon*> made;
-    Icon*& icon = made[id];
+    // Made once and kept for the life of the program, as the system's own icons are.
+    static auto* made = new std::map<int, Icon*>;
+    Icon*& icon = (*made)[id];
     if (!icon) icon = new Icon(standardIconImage(id), true);
     return icon;
 }
@@ -153,8 +154,8 @@ BOOL DestroyIcon(HICON icon)
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name)
 {
     if (!instance && IS_INTRESOURCE(name)) {
-        static std::map<int, Cursor*> made;
-        Cursor*& cursor = made[numberOf(name)];
+        static auto* made = new std::map<int, Cursor*>;  // kept for the life of the program
+        Cursor*& cursor = (*made)[numberOf(name)];
         if (!cursor) cursor = new Cursor(QCursor(cursorShape(numberOf(name))), true);
         return cursor;
     }

@@ -40,8 +40,8 @@ Qt::BrushStyle hatchStyle(int hatch)
     switch (hatch) {
         case HS_HORIZONTAL: return Qt::HorPattern;
         case HS_VERTICAL: return Qt::VerPattern;
-        case HS_FDIAGONAL: return Qt::BDiagPattern;  // Windows' "forward" runs top-left to bottom-right
-        case HS_BDIAGONAL: return Qt::FDiagPattern;
+        case HS_FDIAGONAL: return Qt::FDiagPattern;  // both run from top left down to bottom right
+        case HS_BDIAGONAL: return Qt::BDiagPattern;
         case HS_CROSS: return Qt::CrossPattern;
         default: return Qt::DiagCrossPattern;
     }
@@ -145,9 +145,9 @@ int GetObjectA(HGDIOBJ handle, int size, void* buffer)
             BITMAP info;
             info.bmWidth = bm->image.width();
             info.bmHeight = bm->image.height();
-            info.bmWidthBytes = LONG(bm->image.bytesPerLine());
+            info.bmWidthBytes = bm->monochrome ? LONG((info.bmWidth + 15) / 16 * 2) : LONG(bm->image.bytesPerLine());
             info.bmPlanes = 1;
-            info.bmBitsPixel = WORD(bm->image.depth());
+            info.bmBitsPixel = WORD(bm->monochrome ? 1 : bm->image.depth());
             info.bmBits = bm->dibSection ? bm->image.bits() : nullptr;
             return copyOut(info);
         }

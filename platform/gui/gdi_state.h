@@ -70,6 +70,9 @@ public:
     explicit Bitmap(QImage img, bool dibSection = false);
     QImage image;
     bool dibSection;  // pixels addressable by the caller (top-down, 32 bits)
+    // Made with one bit a pixel: kept as black and white pixels, and copied into a colour
+    // target in its text and background colours.
+    bool monochrome = false;
     DeviceContext* selectedIn = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/gui/cp1252.h"
 #include "platform/gui/gdi_state.h"
+#include "platform/gui/text_mnemonic.h"
 
 namespace platform {
 namespace {
@@ -125,24 +126,8 @@ QRectF drawTextAt(DeviceContext& dc, QPointF reference, UINT align, const QStrin
 
 QRectF rectF(const RECT& r) { return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-// A line of DrawTextA with its mnemonic ('&' before a letter underlines it, "&&" is one '&').
-struct Line {
-    QString text;
-    qsizetype underlined = -1;
-};
-
-Line stripMnemonic(const QString& raw)
-{
-    Line line;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] == QLatin1Char('&') && i + 1 < raw.size()) {
-            ++i;
-            if (raw[i] != QLatin1Char('&')) line.underlined = line.text.size();
-        }
-        line.text.append(raw[i]);
-    }
-    return line;
-}
+// A line of DrawTextA with its mnemonic.
+using Line = MnemonicText;
 
 QString expandTabs(const QString& text)
 {
@@ -237,7 +222,7 @@ int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, UINT format)
     std::vector<Line> lines;
     double widest = 0;
     for (const QString& raw : layoutLines(all, format, box.right - box.left, m)) {
-        lines.push_back((format & DT_NOPREFIX) ? Line{raw, -1} : stripMnemonic(raw));
+        lines.push_back((format & DT_NOPREFIX) ? Line{raw, -1} : splitMnemonic(raw));
         widest = std::max(widest, m.horizontalAdvance(lines.back().text));
     }
     const int lineHeight = dc->a.font->ascent + dc->a.font->descent;

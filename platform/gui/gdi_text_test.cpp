@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QTransform>
 #include <cstring>
 
 #include "platform/gui/gdi_test_support.h"
@@ -81,6 +82,28 @@ TEST(TextOut, PlacesTheTextAroundItsReferencePointAsTheAlignmentSays)
         else if (c.align & TA_BOTTOM) baseline = ref.y - tm.tmDescent;
         EXPECT_NEAR(ink.bottom(), baseline - 1, 1.5) << c.name;
         EXPECT_GT(ink.height(), tm.tmAscent / 2) << c.name;
+    }
+}
+
+TEST(TextOut, AnEscapementTurnsTheTextAnticlockwiseAboutItsReferencePoint)
+{
+    const POINT ref{200, 200};
+    TextCanvas upright(400, 400, makeFont(-30, "Arial"));
+    ASSERT_TRUE(TextOutA(upright.dc, ref.x, ref.y, "HIH", 3));
+    const QRect flat = upright.ink();
+    ASSERT_FALSE(flat.isEmpty());
+    // "HIH" is inked out to the corners of its box, so the turned box bounds the turned ink.
+    for (int tenths : {450, 900, 1800, 2700, -900}) {
+        TextCanvas turned(400, 400, CreateFontA(-30, 0, tenths, tenths, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+        ASSERT_TRUE(TextOutA(turned.dc, ref.x, ref.y, "HIH", 3));
+        const QRectF box(flat.left(), flat.top(), flat.width(), flat.height());
+        const QRect expected =
+            QTransform().translate(ref.x, ref.y).rotate(-tenths / 10.0).translate(-ref.x, -ref.y).mapRect(box).toRect();
+        const QRect ink = turned.ink();
+        EXPECT_NEAR(ink.left(), expected.left(), 3) << tenths;
+        EXPECT_NEAR(ink.top(), expected.top(), 3) << tenths;
+        EXPECT_NEAR(ink.right(), expected.right(), 3) << tenths;
+        EXPECT_NEAR(ink.bottom(), expected.bottom(), 3) << tenths;
     }
 }
 

@@ -2,12 +2,15 @@
 #include "platform/gui/menu_menus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 #include <unordered_set>
 
 #include "platform/gui/cp1252.h"
+#include "platform/gui/text_mnemonic.h"
 #include "platform/gui/win_frame.h"
 #include "platform/gui/win_loop.h"
 #include "platform/gui/win_message.h"
@@ -38,6 +41,8 @@ namespace {
 
 constexpr UINT kNoItem = 0xFFFFFFFF;
 constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
+// Each Qt action remembers the position of the item it shows.
+constexpr const char* kPositionProperty = "palombra.position";
 
 std::unordered_set<Menu*>& liveMenus() {
     static std::unordered_set<Menu*> set;
@@ -80,6 +85,91 @@ MenuItem* findItem(Menu* m, UINT item, UINT flags, Menu** owner = nullptr) {
 
 void refreshBar(Menu* m);
 
+bool hasMnemonic(const Menu& m, QChar c) {
+    return std::any_of(m.items.begin(), m.items.end(), [c](const MenuItem& it) {
+        return !(it.flags & MF_SEPARATOR) && mnemonicKey(fromCp1252(it.text)) == c.toUpper();
+    });
+}
+
+// The action that shows the item at a position of our menu (separators of a menu bar have
+// none).
+QAction* actionAt(const QWidget* shown, int position) {
+    for (QAction* a : shown->actions())
+        if (a->property(kPositionProperty).toInt() == position && !a->isSeparator()) return a;
+    return nullptr;
+}
+
+// Carries out the owner's answer to WM_MENUCHAR on the pop-up or menu bar showing the menu.
+void honourMenuChar(QWidget* shown, LRESULT answer) {
+    const auto how = LRESULT(HIWORD(std::uintptr_t(answer)));
+    QAction* item = actionAt(shown, LOWORD(std::uintptr_t(answer)));
+    auto* popup = qobject_cast<QMenu*>(shown);
+    auto* bar = qobject_cast<QMenuBar*>(shown);
+    if (how == MNC_CLOSE) {
+        // The whole menu closes, every pop-up of it and the menu bar's highlight.
+        for (QWidget* open = QApplication::activePopupWidget(); open; open = QApplication::activePopupWidget()) {
+            open->close();
+            if (open == QApplication::activePopupWidget()) break;
+        }
+        if (bar) bar->setActiveAction(nullptr);
+        return;
+    }
+    if ((how != MNC_EXECUTE && how != MNC_SELECT) || !item || !item->isEnabled()) {
+        QApplication::beep();
+        return;
+    }
+    if (popup) {
+        popup->setActiveAction(item);
+        if (how == MNC_EXECUTE) {
+            // Choosing goes through the pop-up's own keyboard handling, so that it closes and
+            // reports the item exactly as if the user had pressed Enter on it.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(popup, &enter);
+        }
+    } else if (bar) {
+        // Highlighting a pop-up's title opens the pop-up: Qt's menu bar has no state between.
+        if (how == MNC_EXECUTE && !item->menu()) item->trigger();
+        else bar->setActiveAction(item);
+    }
+}
+
+// Asks the owner what a character that matches no mnemonic of the shown menu means, and does
+// it. A pop-up passes MF_POPUP in the high word of wParam, a menu bar nothing; lParam is the menu.
+void askOwner(QWidget* shown, HMENU h, HWND owner, char c) {
+    const WORD kind = qobject_cast<QMenu*>(shown) ? WORD(MF_POPUP) : WORD(0);
+    const LRESULT answer =
+        SendMessage(owner, WM_MENUCHAR, MAKEWPARAM(WORD(static_cast<unsigned char>(c)), kind), LPARAM(h));
+    honourMenuChar(shown, answer);
+}
+
+// Characters typed into a shown pop-up or into a menu bar that has the keyboard.
+class MenuCharFilter : public QObject {
+public:
+    MenuCharFilter(QWidget* shown, HMENU menu, HWND owner) : QObject(shown), menu_(menu), owner_(owner) {}
+
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+        const QString text = k->text();
+        if (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace()) return false;
+        HMENU h = menu_ ? menu_ : GetMenu(owner_);
+        Menu* m = menuOf(h);
+        const std::string c = toCp1252(text);
+        if (!m || !IsWindow(owner_) || c.size() != 1 || hasMnemonic(*m, text.at(0))) return false;
+        askOwner(static_cast<QWidget*>(obj), h, owner_, c[0]);
+        return true;
+    }
+
+private:
+    HMENU menu_;  // null for a menu bar, which shows whatever menu its window has now
+    HWND owner_;
+};
+
+void watchMenuCharacters(QWidget* shown, HMENU menu, HWND owner) {
+    shown->installEventFilter(new MenuCharFilter(shown, menu, owner));
+}
+
 // Fills a Qt menu with the items of one of ours; pop-ups fill themselves each time they open,
 // after their owner had WM_INITMENUPOPUP. Items of a menu bar post their command when chosen;
 // a tracked menu collects the choice itself.
@@ -87,6 +177,7 @@ void fill(QMenu* q, HMENU h, HWND owner, bool post);
 
 QMenu* popupFor(QWidget* parent, HMENU h, HWND owner, int position, bool post) {
     auto* q = new QMenu(parent);
+    watchMenuCharacters(q, h, owner);
     QObject::connect(q, &QMenu::aboutToShow, q, [q, h, owner, position, post] {
         if (!menuOf(h)) return;
         SendMessage(owner, WM_INITMENUPOPUP, WPARAM(h), MAKELPARAM(WORD(position), 0));
@@ -115,6 +206,7 @@ void addItem(Container* container, const MenuItem& it, int position, HWND owner,
             });
     }
     a->setData(it.id);
+    a->setProperty(kPositionProperty, position);
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
     a->setCheckable(it.flags & MF_CHECKED);
     a->setChecked(it.flags & MF_CHECKED);
@@ -281,11 +373,30 @@ bool SetMenu(HWND hwnd, HMENU h) {
         w->menuBar = nullptr;
         return true;
     }
-    if (!w->menuBar) w->menuBar = new QMenuBar(frame);
+    if (!w->menuBar) {
+        w->menuBar = new QMenuBar(frame);
+        watchMenuCharacters(w->menuBar, nullptr, hwnd);
+    }
     w->menuBar->show();
     frame->setMenuBar(w->menuBar);
     m->bar = hwnd;
     refreshBar(m);
+    return true;
+}
+
+bool menuBarCharacter(HWND hwnd, char c) {
+    Window* w = windowFromHandle(hwnd);
+    Menu* m = w ? menuOf(w->menu) : nullptr;
+    if (!m || !w->menuBar) return false;
+    const QChar wanted = fromCp1252(std::string_view(&c, 1)).at(0).toUpper();
+    for (std::size_t i = 0; i < m->items.size(); ++i) {
+        QAction* a = mnemonicKey(fromCp1252(m->items[i].text)) == wanted ? actionAt(w->menuBar, int(i)) : nullptr;
+        if (!a || !a->isEnabled()) continue;
+        if (a->menu()) w->menuBar->setActiveAction(a);
+        else a->trigger();
+        return true;
+    }
+    askOwner(w->menuBar, m, hwnd, c);
     return true;
 }
 
@@ -304,6 +415,7 @@ bool DrawMenuBar(HWND hwnd) {
 LRESULT TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!menuOf(h) || !IsWindow(owner)) return 0;
     QMenu q;
+    watchMenuCharacters(&q, h, owner);
     UINT chosen = 0;
     QObject::connect(&q, &QMenu::aboutToShow, &q, [&] {
         SendMessage(owner, WM_INITMENUPOPUP, WPARAM(h), 0);

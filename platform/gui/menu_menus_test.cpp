@@ -21,6 +21,8 @@ struct Seen {
     std::vector<HMENU> popupsOpened;
     HACCEL accelerators = nullptr;
     UINT greyOnOpen = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> menuChars;
+    LRESULT menuCharAnswer = MNC_IGNORE;
 } seen;
 
 LRESULT ownerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -33,6 +35,9 @@ LRESULT ownerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         seen.popupsOpened.push_back(reinterpret_cast<HMENU>(w));
         if (seen.greyOnOpen) EnableMenuItem(reinterpret_cast<HMENU>(w), seen.greyOnOpen, MF_GRAYED);
         return 0;
+    case WM_MENUCHAR:
+        seen.menuChars.emplace_back(w, l);
+        return seen.menuCharAnswer;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         // The way the window framework offers every key to its accelerator table.
@@ -134,6 +139,74 @@ TEST_F(MenuTest, ATrackedPopupAnswersTheItemChosenWithTheKeyboard) {
         EXPECT_EQ(TrackPopupMenu(archives, TPM_RETURNCMD | TPM_RIGHTBUTTON, 50, 50, 0, owner, nullptr), c.chosen);
     }
     EXPECT_TRUE(seen.commands.empty());
+}
+
+TEST_F(MenuTest, AKeyThatIsNoMnemonicOfATrackedPopupAsksTheOwnerAndItsAnswerHolds) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        LRESULT answer;
+        LRESULT chosen;
+        std::vector<std::pair<WPARAM, LPARAM>> asked;
+    };
+    const WPARAM popupX = MAKEWPARAM('x', MF_POPUP);
+    const std::vector<Case> cases = {
+        {"execute", {{Qt::Key_X, Qt::NoModifier}}, MAKELRESULT(3, MNC_EXECUTE), 103, {{popupX, LPARAM(archives)}}},
+        {"alt too", {{Qt::Key_X, Qt::AltModifier}}, MAKELRESULT(0, MNC_EXECUTE), 101, {{popupX, LPARAM(archives)}}},
+        {"close", {{Qt::Key_X, Qt::NoModifier}}, MAKELRESULT(0, MNC_CLOSE), 0, {{popupX, LPARAM(archives)}}},
+        {"select", {{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, MAKELRESULT(1, MNC_SELECT), 102,
+         {{popupX, LPARAM(archives)}}},
+        // Ignored keys leave the menu open: Escape is still needed to close it.
+        {"ignore", {{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Z, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}},
+         MAKELRESULT(2, MNC_IGNORE), 0, {{popupX, LPARAM(archives)}, {MAKEWPARAM('z', MF_POPUP), LPARAM(archives)}}},
+        // A separator never executes.
+        {"separator", {{Qt::Key_X, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}, MAKELRESULT(2, MNC_EXECUTE), 0,
+         {{popupX, LPARAM(archives)}}},
+        // A mnemonic of the menu is the menu's own business.
+        {"mnemonic", {{Qt::Key_C, Qt::NoModifier}}, MAKELRESULT(0, MNC_EXECUTE), 102, {}},
+    };
+    for (const Case& c : cases) {
+        seen.menuChars.clear();
+        seen.menuCharAnswer = c.answer;
+        QTimer::singleShot(0, [keys = c.keys] {
+            for (const auto& [key, mods] : keys)
+                if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, key, mods);
+        });
+        EXPECT_EQ(TrackPopupMenu(archives, TPM_RETURNCMD, 50, 50, 0, owner, nullptr), c.chosen) << c.what;
+        EXPECT_EQ(seen.menuChars, c.asked) << c.what;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.what;
+    }
+}
+
+TEST_F(MenuTest, AltWithALetterOfNoMenuBarItemAsksTheWindowWhichMayChooseAnItem) {
+    ASSERT_TRUE(SetMenu(owner, bar));
+    QWidget* client = windowFromHandle(owner)->client;
+    client->setFocus();
+    // Position 1 of the bar is a command: executing it posts the command.
+    seen.menuCharAnswer = MAKELRESULT(1, MNC_EXECUTE);
+    QTest::keyClick(client, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_EQ(seen.menuChars.size(), 1u);
+    EXPECT_EQ(seen.menuChars[0], std::make_pair(MAKEWPARAM('q', 0), LPARAM(bar)));
+    dispatchPosted();
+    EXPECT_EQ(seen.commands, std::vector<int>{301});
+    // Position 0 is a pop-up: executing it opens it.
+    seen.menuCharAnswer = MAKELRESULT(0, MNC_EXECUTE);
+    QTest::keyClick(client, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(seen.menuChars.size(), 2u);
+    ASSERT_TRUE(testing::settle([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_EQ(seen.popupsOpened, std::vector<HMENU>{archives});
+    QApplication::activePopupWidget()->close();
+    // Ignored, nothing happens; the mnemonic of an item opens its pop-up without asking.
+    seen.menuCharAnswer = MNC_IGNORE;
+    seen.commands.clear();
+    QTest::keyClick(client, Qt::Key_Q, Qt::AltModifier);
+    dispatchPosted();
+    EXPECT_TRUE(seen.commands.empty());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(client, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(seen.menuChars.size(), 3u);
+    ASSERT_TRUE(testing::settle([] { return QApplication::activePopupWidget() != nullptr; }));
+    QApplication::activePopupWidget()->close();
 }
 
 TEST_F(MenuTest, AcceleratorKeysBecomeCommandsUnlessTheirMenuItemIsGreyed) {

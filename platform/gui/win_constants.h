@@ -38,7 +38,11 @@ inline constexpr UINT WM_NOTIFY = 0x004E;
 // A window's style was changed with SetWindowLong; wParam is GWL_STYLE or GWL_EXSTYLE and
 // lParam the previous style.
 inline constexpr UINT WM_STYLECHANGED = 0x007D;
+inline constexpr UINT WM_GETICON = 0x007F;
+// wParam ICON_SMALL or ICON_BIG, lParam the icon; answers the previous one.
 inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCHITTEST = 0x0084;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
@@ -76,6 +80,8 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+// The window lost the mouse capture; lParam is the window that takes it (null when released).
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
@@ -413,8 +419,12 @@ inline constexpr UINT TPM_TOPALIGN = 0x0000;
 inline constexpr UINT TPM_VCENTERALIGN = 0x0010;
 inline constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 inline constexpr UINT TPM_RETURNCMD = 0x0100;
+// Answers to WM_MENUCHAR, in the high word of the result: ignore the key, close the menu, choose
+// the item whose position is in the low word, or only highlight that item.
 inline constexpr LRESULT MNC_IGNORE = 0;
+inline constexpr LRESULT MNC_CLOSE = 1;
 inline constexpr LRESULT MNC_EXECUTE = 2;
+inline constexpr LRESULT MNC_SELECT = 3;
 
 // Accelerator flags.
 inline constexpr BYTE FVIRTKEY = 0x01;

@@ -29,6 +29,8 @@ LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return 0;
+    // Alt with a character belongs to the menu bar of the window's top level.
+    if (msg == WM_SYSCHAR && menuBarCharacter(w->root(), char(wParam))) return 0;
     if (msg != WM_CLOSE && claimQtDefault(hwnd, msg, wParam)) return 0;
     switch (msg) {
     case WM_SETTEXT:
@@ -49,11 +51,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT: return LRESULT(w->font);
     case WM_SETICON: {
-        const std::size_t slot = wParam ? 1 : 0;
+        const std::size_t slot = wParam == ICON_BIG ? ICON_BIG : ICON_SMALL;
         HICON old = w->icons[slot];
         w->icons[slot] = reinterpret_cast<HICON>(lParam);
+        showWindowIcon(*w);
         return LRESULT(old);
     }
+    case WM_GETICON: return LRESULT(w->icons[wParam == ICON_BIG ? ICON_BIG : ICON_SMALL]);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);

@@ -94,6 +94,10 @@ bool keyPress(Window& w, QKeyEvent* k) {
     // A key without a virtual key of its own (punctuation of a national layout) only types.
     const bool qtKey = !vk || deliverFromQt(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), lp);
     if (!c || !windowFromHandle(hwnd)) return !qtKey;
+    if (Window* dlg = alt ? dialogOf(w) : nullptr) {
+        MSG m{&w, WM_SYSCHAR, WPARAM(c), lp, DWORD(GetMessageTime()), POINT{}};
+        if (IsDialogMessage(dlg, &m)) return true;
+    }
     const bool qtChar = deliverFromQt(w, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c), lp);
     return !(qtKey && qtChar);
 }

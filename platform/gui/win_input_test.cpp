@@ -23,6 +23,7 @@ struct Got {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    HWND hwnd = nullptr;
 };
 std::vector<Got> got;
 HBRUSH paintBrush = nullptr;
@@ -38,10 +39,11 @@ LRESULT canvasProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_MOUSELEAVE:
     case WM_VSCROLL:
     case WM_HSCROLL:
-        got.push_back({m, w, l});
+    case WM_CAPTURECHANGED:
+        got.push_back({m, w, l, h});
         return 0;
     case WM_MOUSEMOVE: {
-        got.push_back({m, w, l});
+        got.push_back({m, w, l, h});
         TRACKMOUSEEVENT tme;
         tme.dwFlags = TME_LEAVE;
         tme.hwndTrack = h;
@@ -104,6 +106,69 @@ TEST_F(InputTest, ThePositionLeftOfTheWindowArrivesAsALargeUnsignedNumber) {
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(LOWORD(std::uintptr_t(got[0].lParam)), 65533);
     EXPECT_EQ(GET_X_LPARAM(got[0].lParam), -3);
+}
+
+TEST_F(InputTest, TheCapturingWindowGetsTheMouseOutsideItselfInItsOwnCoordinates) {
+    HWND child = CreateWindowEx(0, "CANVAS", "", WS_CHILD | WS_VISIBLE, 100, 50, 40, 30, hwnd, 7);
+    HWND other = CreateWindowEx(0, "CANVAS", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200, 100, nullptr, 0);
+    QWindow* mine = windowFromHandle(hwnd)->frame->windowHandle();
+    QWindow* theirs = windowFromHandle(other)->frame->windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(theirs));
+    // Where a point of a Qt window lands in a window's client coordinates, packed.
+    auto inClient = [](HWND target, QWindow* on, QPoint p) {
+        POINT origin{0, 0};
+        ClientToScreen(target, &origin);
+        const QPoint screen = on->mapToGlobal(p);
+        return MAKELPARAM(WORD(screen.x() - origin.x), WORD(screen.y() - origin.y));
+    };
+    EXPECT_EQ(SetCapture(child), nullptr);
+    EXPECT_EQ(GetCapture(), child);
+    got.clear();
+    struct Step {
+        QWindow* on;
+        QPoint at;
+        UINT msg;
+    };
+    const Step steps[] = {
+        {mine, QPoint(5, 8), WM_MOUSEMOVE},       // over the parent, left of and above the child
+        {theirs, QPoint(50, 40), WM_MOUSEMOVE},   // over another window, right of and below it
+        {mine, QPoint(-20, -10), WM_LBUTTONDOWN},  // outside every window
+        {theirs, QPoint(10, 10), WM_LBUTTONUP},
+    };
+    for (const Step& s : steps) {
+        got.clear();
+        if (s.msg == WM_MOUSEMOVE) QTest::mouseMove(s.on, s.at);
+        else if (s.msg == WM_LBUTTONDOWN) QTest::mousePress(s.on, Qt::LeftButton, Qt::NoModifier, s.at);
+        else QTest::mouseRelease(s.on, Qt::LeftButton, Qt::NoModifier, s.at);
+        auto hit = std::find_if(got.begin(), got.end(), [&](const Got& g) { return g.msg == s.msg; });
+        ASSERT_NE(hit, got.end()) << s.msg;
+        EXPECT_EQ(hit->hwnd, child);
+        EXPECT_EQ(hit->lParam, inClient(child, s.on, s.at)) << s.msg;
+        EXPECT_TRUE(std::all_of(got.begin(), got.end(), [&](const Got& g) { return g.hwnd == child; }));
+    }
+    EXPECT_LT(GET_X_LPARAM(inClient(child, mine, QPoint(5, 8))), 0);
+    EXPECT_GT(GET_Y_LPARAM(inClient(child, theirs, QPoint(50, 40))), 30);
+
+    // Losing the capture is told to the loser with the window that takes it.
+    got.clear();
+    EXPECT_EQ(SetCapture(hwnd), child);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg, WM_CAPTURECHANGED);
+    EXPECT_EQ(got[0].hwnd, child);
+    EXPECT_EQ(got[0].lParam, LPARAM(hwnd));
+    got.clear();
+    EXPECT_TRUE(ReleaseCapture());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].hwnd, hwnd);
+    EXPECT_EQ(got[0].lParam, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Released, the mouse over another window is that window's again.
+    got.clear();
+    QTest::mouseMove(theirs, QPoint(60, 30));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().hwnd, other);
+    EXPECT_EQ(got.back().lParam, inClient(other, theirs, QPoint(60, 30)));
+    DestroyWindow(other);
 }
 
 TEST_F(InputTest, TheWheelDeltaIsSignedAndMouseLeaveComesOnlyWhenTracked) {

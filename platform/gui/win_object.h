@@ -74,7 +74,7 @@ public:
     QMenuBar* menuBar = nullptr;
     QScrollBar* scrollBars[2] = {nullptr, nullptr};  // window bars: [SB_HORZ], [SB_VERT]
     HFONT font = nullptr;
-    HICON icons[2] = {nullptr, nullptr};
+    HICON icons[2] = {nullptr, nullptr};  // [ICON_SMALL], [ICON_BIG]
     bool trackLeave = false;
     bool destroying = false;
     bool paintPending = false;  // invalidated without a paint cycle yet
@@ -115,6 +115,14 @@ void registerControlClass(std::string_view name, WNDPROC proc, ControlFactory fa
                           UINT classStyle = CS_DBLCLKS | CS_GLOBALCLASS);
 // Built-in classes are registered on first use of the windowing layer.
 void ensureBuiltInClasses();
+
+// Gives a top-level window's frame the icon the window shows: its own (WM_SETICON), else its
+// class's.
+void showWindowIcon(Window& window);
+
+// Alt with a character typed in a top-level window that has a menu bar: opens the item with
+// that mnemonic, or asks the window with WM_MENUCHAR. Answers false when there is no menu bar.
+bool menuBarCharacter(HWND hwnd, char c);
 
 // Sends a WM_COMMAND notification (code, this control's id) to the control's parent.
 void notifyParent(Window& control, WORD code);

@@ -180,7 +180,10 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::string_view 
         if (style & WS_VSCROLL) w->scrollBars[SB_VERT] = frame->scrollBar(SB_VERT, true);
         if (style & WS_HSCROLL) w->scrollBars[SB_HORZ] = frame->scrollBar(SB_HORZ, true);
     }
-    if (!w->parent) w->frame->setWindowTitle(fromCp1252(w->text));
+    if (!w->parent) {
+        w->frame->setWindowTitle(fromCp1252(w->text));
+        showWindowIcon(*w);
+    }
 
     if (width == CW_USEDEFAULT) width = 640;
     if (height == CW_USEDEFAULT) height = 480;
@@ -642,22 +645,47 @@ HWND SetActiveWindow(HWND hwnd) {
     return previous;
 }
 
+// The window holding the capture. Qt's mouse grab does the routing; this remembers whom to tell
+// when the capture moves on.
+namespace {
+HWND capturing = nullptr;
+}  // namespace
+
+void showWindowIcon(Window& w) {
+    if (w.parent) return;
+    // The big icon serves the large sizes, the small one (drawn at 16 pixels) the title bar;
+    // either stands for both when it is alone.
+    HICON big = w.icons[ICON_BIG] ? w.icons[ICON_BIG] : w.icons[ICON_SMALL];
+    HICON small = w.icons[ICON_SMALL] ? w.icons[ICON_SMALL] : w.icons[ICON_BIG];
+    WNDCLASS wc;
+    if (!big && GetClassInfo(w.className, &wc)) big = small = wc.hIcon;
+    QIcon shown;
+    if (big) {
+        shown.addPixmap(qtIcon(big).pixmap(32));
+        shown.addPixmap(qtIcon(small).pixmap(32).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    w.frame->setWindowIcon(shown);
+}
+
 HWND SetCapture(HWND hwnd) {
     HWND previous = GetCapture();
     Window* w = windowFromHandle(hwnd);
-    if (w) w->mouseTarget->grabMouse();
+    if (!w) return previous;
+    capturing = w;
+    w->mouseTarget->grabMouse();
+    if (previous && previous != w) SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(w));
     return previous;
 }
 
 bool ReleaseCapture() {
+    HWND previous = GetCapture();
+    capturing = nullptr;
     if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+    if (previous) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
     return true;
 }
 
-HWND GetCapture() {
-    QWidget* g = QWidget::mouseGrabber();
-    return g ? windowFromWidget(g) : nullptr;
-}
+HWND GetCapture() { return windowFromHandle(capturing); }
 
 bool TrackMouseEvent(TRACKMOUSEEVENT* tme) {
     Window* w = tme ? windowFromHandle(tme->hwndTrack) : nullptr;

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <cctype>
 
+#include "platform/gui/gdi_icon.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
@@ -213,6 +215,51 @@ TEST_F(WindowTest, AClassNameIsTakenOnceAndAnUnknownClassMakesNoWindow) {
     EXPECT_FALSE(RegisterClass(wc));
     EXPECT_EQ(CreateWindowEx(0, "NOSUCHCLASS", "", WS_CHILD, 0, 0, 1, 1, frame, 1), nullptr);
     EXPECT_EQ(CreateWindowEx(0, "EDIT", "", WS_CHILD, 0, 0, 1, 1, nullptr, 1), nullptr);
+}
+
+// A plain icon of one colour, made from an image file as ExtractIconA reads it.
+HICON colourIcon(const QTemporaryDir& dir, const char* name, QColor colour) {
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.path() + "/" + name;
+    image.save(path, "PNG");
+    return ExtractIconA(nullptr, path.toStdString().c_str(), 0);
+}
+
+QColor iconColour(HWND hwnd, int size) {
+    return windowFromHandle(hwnd)->frame->windowIcon().pixmap(size).toImage().pixelColor(size / 2, size / 2);
+}
+
+TEST_F(WindowTest, AWindowShowsItsOwnIconOrElseItsClasssIcon) {
+    QTemporaryDir dir;
+    HICON red = colourIcon(dir, "red.png", Qt::red);
+    HICON blue = colourIcon(dir, "blue.png", Qt::blue);
+    HICON green = colourIcon(dir, "green.png", Qt::green);
+    ASSERT_TRUE(red && blue && green);
+    WNDCLASS wc;
+    wc.lpszClassName = "ICONED";
+    wc.hIcon = red;
+    ASSERT_TRUE(RegisterClass(wc));
+    HWND hwnd = CreateWindowEx(0, "ICONED", "Icona", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, 0);
+    EXPECT_EQ(iconColour(hwnd, 32), QColor(Qt::red));
+    EXPECT_EQ(SendMessage(hwnd, WM_SETICON, ICON_BIG, LPARAM(blue)), 0);
+    EXPECT_EQ(iconColour(hwnd, 32), QColor(Qt::blue));
+    EXPECT_EQ(iconColour(hwnd, 16), QColor(Qt::blue));  // alone, the big icon serves every size
+    EXPECT_EQ(SendMessage(hwnd, WM_SETICON, ICON_SMALL, LPARAM(green)), 0);
+    EXPECT_EQ(iconColour(hwnd, 32), QColor(Qt::blue));
+    EXPECT_EQ(iconColour(hwnd, 16), QColor(Qt::green));
+    EXPECT_EQ(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0), LRESULT(green));
+    EXPECT_EQ(SendMessage(hwnd, WM_SETICON, ICON_BIG, 0), LRESULT(blue));
+    EXPECT_EQ(SendMessage(hwnd, WM_SETICON, ICON_SMALL, 0), LRESULT(green));
+    EXPECT_EQ(iconColour(hwnd, 32), QColor(Qt::red));  // back to the class's
+    DestroyWindow(hwnd);
+    // Without any icon the frame has none of its own.
+    HWND plain = CreateWindowEx(0, "testframe", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, 0);
+    EXPECT_TRUE(windowFromHandle(plain)->frame->windowIcon().pixmap(32).isNull() ||
+                windowFromHandle(plain)->frame->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey());
+    DestroyWindow(plain);
+    UnregisterClass("ICONED");
+    for (HICON icon : {red, blue, green}) DestroyIcon(icon);
 }
 
 }  // namespace
