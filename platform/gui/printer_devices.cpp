@@ -128,6 +128,9 @@ int StartPage(HDC hdc)
             dc->ownPainter.reset();
             return SP_ERROR;
         }
+        // Pictures and pattern brushes keep their exact pixels rather than being compressed as
+        // photographs: pages hold line art, logos and images combined by raster operations.
+        dc->ownPainter->setRenderHint(QPainter::LosslessImageRendering);
     } else if (!dc->printer->newPage()) {
         return SP_ERROR;
     }
