@@ -246,6 +246,7 @@ TEST_F(EveryTarget, RasterOperationsCombineWithWhatThePageAlreadyHolds)
         {5, 5, kTop, "away from every area"},
         {395, 295, kBottom, "away from every area"},
     };
+    QRect textInk;  // where the text is on the first target, a bitmap
     for (const TargetCase& t : kTargets) {
         const Drawn drawn = draw(t, "raster_operations", rasterOperations);
         ASSERT_EQ(drawn.pixels.size(), QSize(kWidth, kHeight)) << t.name;
@@ -254,9 +255,14 @@ TEST_F(EveryTarget, RasterOperationsCombineWithWhatThePageAlreadyHolds)
             EXPECT_TRUE(near(pixel, p.expected)) << t.name << ": " << p.what << " at " << p.x << "," << p.y
                                                  << " is " << describe(pixel);
         }
-        // The text below the areas is drawn, and on PDF pages it is still text.
-        EXPECT_FALSE(testing::inkBounds(drawn.pixels, qtColor(kBottom).rgb(), QRect(0, 220, kWidth, 60)).isEmpty())
-            << t.name;
+        // The text below the areas is drawn where and as large as on a bitmap, and on PDF pages
+        // it is still text.
+        const QRect ink = testing::inkBounds(drawn.pixels, qtColor(kBottom).rgb(), QRect(0, 220, kWidth, 80));
+        ASSERT_FALSE(ink.isEmpty()) << t.name;
+        if (textInk.isNull()) textInk = ink;
+        for (const auto& [got, want] : {std::pair{ink.left(), textInk.left()}, std::pair{ink.top(), textInk.top()},
+                                        std::pair{ink.right(), textInk.right()}, std::pair{ink.bottom(), textInk.bottom()}})
+            EXPECT_NEAR(got, want, 2) << t.name;
         if (t.pdf) {
             EXPECT_TRUE(drawn.text.contains(QLatin1String(kOutside))) << t.name << ": " << drawn.text.toStdString();
         }
