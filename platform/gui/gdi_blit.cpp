@@ -1,5 +1,6 @@
 // Pixel copies. The source is always an image (a memory context's bitmap or a painter on an
-// image); the target is any context, so bitmaps also reach printers and page recordings.
+// image); the target is any context, so bitmaps also reach printers and page recordings, where
+// operations that read the target go through the page's pixels (gdi_page_combine.h).
 #include "platform/gui/gdi_blit.h"
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "platform/gui/gdi_bitmap.h"
 #include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_objects.h"
+#include "platform/gui/gdi_page_combine.h"
 #include "platform/gui/gdi_state.h"
 
 namespace platform {
@@ -44,14 +46,6 @@ void mapPixels(QImage& image, QImage::Format format, Change change)
         auto* px = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int col = 0; col < image.width(); ++col) px[col] = change(px[col]);
     }
-}
-
-// Monochrome pixels copied into colour: black (0 bits) takes the text colour, white (1 bits)
-// the background colour of the target.
-void colourMonochrome(QImage& part, COLORREF text, COLORREF back)
-{
-    const QRgb zero = qtColor(text).rgb(), one = qtColor(back).rgb();
-    mapPixels(part, QImage::Format_RGB32, [&](QRgb px) { return qGray(px) < 128 ? zero : one; });
 }
 
 // Colour pixels copied into monochrome: the source's background colour becomes white, every
@@ -94,16 +88,26 @@ void drawPart(DeviceContext& dc, QPainter& p, const QRectF& to, const QImage& im
     dc.noteDrawn(to);
 }
 
+// Draws with an operation that reads what the target holds: straight on a context's pixels, or
+// on the pixels of the page so far when the target holds vectors.
+template <class Draw>
+void onDestination(DeviceContext& dc, QPainter& p, const QRectF& r, Draw draw)
+{
+    if (!combineOnPage(dc, r, draw)) draw(p);
+}
+
 bool fillOnly(DeviceContext& dc, QPainter& p, const QRectF& r, DWORD rop)
 {
     switch (rop) {
         case BLACKNESS: p.fillRect(r, Qt::black); break;
         case WHITENESS: p.fillRect(r, Qt::white); break;
-        case PATCOPY: p.fillRect(r, dc.a.brush->qbrush); break;
+        case PATCOPY: p.fillRect(r, dc.fillOf(*dc.a.brush)); break;
         case DSTINVERT:
-            p.setCompositionMode(QPainter::RasterOp_NotDestination);
-            p.fillRect(r, Qt::black);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            onDestination(dc, p, r, [&](QPainter& onto) {
+                onto.setCompositionMode(QPainter::RasterOp_NotDestination);
+                onto.fillRect(r, Qt::black);
+                onto.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            });
             break;
         default: return false;
     }
@@ -129,6 +133,12 @@ BOOL withPixels(HDC target, HDC source, int sx, int sy, int sw, int sh, Copy cop
 
 }  // namespace
 
+void colourMonochrome(QImage& pixels, COLORREF text, COLORREF back)
+{
+    const QRgb zero = qtColor(text).rgb(), one = qtColor(back).rgb();
+    mapPixels(pixels, QImage::Format_RGB32, [&](QRgb px) { return qGray(px) < 128 ? zero : one; });
+}
+
 BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
                 DWORD rop)
 {
@@ -144,7 +154,10 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
         if (recolour && s.monochrome) colourMonochrome(part, dc.a.textColor, dc.a.bkColor);
         else if (recolour) blackAndWhite(part, s.bkColor);
         if (rop == NOTSRCCOPY) part.invertPixels();
-        drawPart(dc, p, to, part, from, compositionFor(rop));
+        const QPainter::CompositionMode mode = compositionFor(rop);
+        auto draw = [&](QPainter& onto) { drawPart(dc, onto, to, part, from, mode); };
+        if (mode == QPainter::CompositionMode_Source) draw(p);
+        else onDestination(dc, p, to, draw);
     });
 }
 

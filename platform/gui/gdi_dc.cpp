@@ -80,6 +80,7 @@ DeviceContext::~DeviceContext()
 {
     liveContexts().erase(this);
     if (kind == Kind::Painter && painter) painter->restore();
+    pagePainter.reset();
     if (printer && inDocument && ownPainter) printer->abort();  // a document never ended is abandoned
     ownPainter.reset();  // before the device it paints on goes
     // Everything the context holds, in its saved states too, is free to be deleted afterwards.
@@ -165,8 +166,9 @@ void DeviceContext::useTextColor()
 
 void DeviceContext::useBrush()
 {
-    if (brushKey_ == a.brush->serial) return;
-    painter->setBrush(a.brush->qbrush);
+    // A monochrome pattern follows the colours, which may have changed since it was set.
+    if (brushKey_ == a.brush->serial && !a.brush->monochrome) return;
+    painter->setBrush(fillOf(*a.brush));
     brushKey_ = a.brush->serial;
 }
 

@@ -126,7 +126,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle)
     if (!dc || !rect || !brush) return 0;
     if (QPainter* p = dc->drawingPainter()) {
         const QRectF r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-        fillWith(*dc, *p, *brush, [&] { p->fillRect(r, brush->qbrush); });
+        fillWith(*dc, *p, *brush, [&] { p->fillRect(r, dc->fillOf(*brush)); });
         dc->noteDrawn(r);
     }
     return 1;

@@ -80,6 +80,19 @@ Pen::Pen(const LOGPEN& l) : GdiObject(Kind::Pen), log(l)
 
 Brush::Brush(const LOGBRUSH& l, QBrush b) : GdiObject(Kind::Brush), log(l), qbrush(std::move(b)) {}
 
+const QBrush& Brush::paintedWith(COLORREF text, COLORREF back) const
+{
+    if (!monochrome) return qbrush;
+    if (text != colouredText_ || back != colouredBack_ || coloured_.style() == Qt::NoBrush) {
+        QImage pattern = qbrush.textureImage();
+        colourMonochrome(pattern, text, back);
+        coloured_ = QBrush(pattern);
+        colouredText_ = text;
+        colouredBack_ = back;
+    }
+    return coloured_;
+}
+
 Region::Region(QRegion r) : GdiObject(Kind::Region), region(std::move(r)) {}
 
 Pen* stockPen(int index)
@@ -173,7 +186,9 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
     auto* bm = static_cast<Bitmap*>(GdiObject::live(bitmap));
     if (!bm || bm->kind != GdiObject::Kind::Bitmap) return nullptr;
     QImage copy = bm->image.copy();
-    return new Brush(LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<std::uintptr_t>(bitmap)}, QBrush(copy));
+    auto* brush = new Brush(LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<std::uintptr_t>(bitmap)}, QBrush(copy));
+    brush->monochrome = bm->monochrome;
+    return brush;
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)

@@ -53,6 +53,18 @@ public:
     Brush(const LOGBRUSH& l, QBrush b);
     LOGBRUSH log;
     QBrush qbrush;
+    // A pattern made from a monochrome bitmap: qbrush holds it in black and white, and a fill
+    // paints its black (0) pixels in the context's text colour and its white (1) ones in the
+    // background colour.
+    bool monochrome = false;
+
+    // What a fill with these text and background colours paints.
+    const QBrush& paintedWith(COLORREF text, COLORREF back) const;
+
+private:
+    // The last colouring of a monochrome pattern, kept so that repeated fills share one image.
+    mutable QBrush coloured_;
+    mutable COLORREF colouredText_ = CLR_INVALID, colouredBack_ = CLR_INVALID;
 };
 
 class Font : public GdiObject {
@@ -166,8 +178,12 @@ public:
     bool inDocument = false;
     bool inPage = false;
 
+    // What the page holds so far, as a picture: a page recording's drawing, and a printer's
+    // current page, which pagePainter draws and EndPage plays onto the sheet. Raster operations
+    // read the page back from it (see gdi_page_combine.h).
     std::unique_ptr<MetaFile> recording;
     std::string recordingFile;
+    std::unique_ptr<QPainter> pagePainter;
     QRectF drawnBounds;  // recordings: device area text and fills covered
     void noteDrawn(const QRectF& logical);
 
@@ -181,6 +197,7 @@ public:
     QTransform mapping() const;  // logical units to device pixels
     void usePen();               // the painter draws lines with the selected pen
     void useBrush();             // ... fills with the selected brush
+    const QBrush& fillOf(const Brush& brush) const { return brush.paintedWith(a.textColor, a.bkColor); }
     void useTextColor();         // ... and text in the text colour
     void useFont();
     void forgetPainterState() { penKey_ = brushKey_ = fontKey_ = 0; }
@@ -194,6 +211,13 @@ Brush* resolveBrush(HBRUSH handle);
 
 // The pixels a context draws on, when they are an image (memory bitmaps, painters on images).
 QImage* rasterOf(DeviceContext& dc);
+
+// Monochrome pixels drawn in colour: black (0 bits) takes the text colour, white (1 bits) the
+// background colour.
+void colourMonochrome(QImage& pixels, COLORREF text, COLORREF back);
+
+// Plays a picture recorded in device units into a painter, at the painter's transform.
+void playPicture(QPainter& painter, const QPicture& picture);
 
 // A file name as the program writes it (Windows-1252, backslashes or slashes) as Qt opens it.
 QString localPath(const char* path);

@@ -1,10 +1,12 @@
 // What the drawing tests share: the tests' Qt application (offscreen), a memory context
-// over a fresh bitmap, and the area of an image that differs from its background.
+// over a fresh bitmap, the area of an image that differs from its background, and running the
+// command-line tools that read PDF files back.
 #pragma once
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <cstdio>
 #include <string>
 
 #include "platform/gui/gdi.h"
@@ -63,6 +65,18 @@ inline QRect inkBounds(const QImage& image, QRgb background, const QRect& within
                 bottom = std::max(bottom, y);
             }
     return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Runs a shell command and answers what it printed.
+inline std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
 }
 
 // A folder under the build directory for files tests leave to be looked at.

@@ -27,6 +27,18 @@ void putInt(QByteArray& out, qint32 v)
 
 }  // namespace
 
+void playPicture(QPainter& painter, const QPicture& picture)
+{
+    painter.save();
+    // Pictures scale themselves from their own resolution to the device's; ours are recorded in
+    // device units already, so that scaling is undone.
+    if (const QPaintDevice* device = painter.device())
+        painter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+                      double(picture.logicalDpiY()) / device->logicalDpiY());
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+}
+
 HDC CreateMetaFileA(const char* file)
 {
     auto* dc = new DeviceContext(DeviceContext::Kind::Metafile);
@@ -111,12 +123,7 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE page, const RECT* rect)
     p->translate(target.topLeft());
     p->scale(target.width() / b.width(), target.height() / b.height());
     p->translate(-QPointF(b.topLeft()));
-    // Pictures scale themselves from their own resolution to the device's; pages are recorded in
-    // the target's units already, so that scaling is undone.
-    if (const QPaintDevice* device = p->device())
-        p->scale(double(page->picture.logicalDpiX()) / device->logicalDpiX(),
-                 double(page->picture.logicalDpiY()) / device->logicalDpiY());
-    p->drawPicture(0, 0, page->picture);
+    playPicture(*p, page->picture);
     p->restore();
     dc->forgetPainterState();
     dc->noteDrawn(target);

@@ -1,5 +1,7 @@
 // Printer contexts over QPrinter. Drawing reaches the printer only between StartPage and
-// EndPage; outside a page a printer context still measures and answers its capabilities.
+// EndPage; outside a page a printer context still measures and answers its capabilities. A page
+// is drawn into a picture first and played onto the sheet at EndPage, so that what it holds so
+// far can be read back.
 #include "platform/gui/printer_devices.h"
 
 #include <QPageLayout>
@@ -128,10 +130,15 @@ int StartPage(HDC hdc)
             dc->ownPainter.reset();
             return SP_ERROR;
         }
+        // Pictures and pattern brushes keep their exact pixels rather than being compressed as
+        // photographs: pages hold line art, logos and images combined by raster operations.
+        dc->ownPainter->setRenderHint(QPainter::LosslessImageRendering);
     } else if (!dc->printer->newPage()) {
         return SP_ERROR;
     }
-    dc->painter = dc->ownPainter.get();
+    dc->recording = std::make_unique<MetaFile>();
+    dc->pagePainter = std::make_unique<QPainter>(&dc->recording->picture);
+    dc->painter = dc->pagePainter.get();
     dc->forgetPainterState();
     dc->syncPainter();
     ++dc->pagesStarted;
@@ -145,6 +152,9 @@ int EndPage(HDC hdc)
     if (!dc || !dc->inPage) return SP_ERROR;
     dc->inPage = false;
     dc->painter = nullptr;
+    dc->pagePainter.reset();
+    playPicture(*dc->ownPainter, dc->recording->picture);
+    dc->recording.reset();
     return 1;
 }
 
@@ -165,6 +175,8 @@ int AbortDoc(HDC hdc)
     if (!dc || !dc->inDocument) return SP_ERROR;
     if (dc->ownPainter) dc->printer->abort();
     dc->ownPainter.reset();
+    dc->pagePainter.reset();
+    dc->recording.reset();
     dc->painter = nullptr;
     dc->inDocument = dc->inPage = false;
     return 1;

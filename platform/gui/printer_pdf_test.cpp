@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "platform/gui/cp1252.h"
@@ -23,6 +22,7 @@ namespace {
 
 using testing::Canvas;
 using testing::ensureApplication;
+using testing::run;
 
 constexpr int kDpi = 600;
 constexpr double kA4WidthMm = 210, kA4HeightMm = 297;
@@ -30,17 +30,6 @@ constexpr double kA4WidthPt = 595, kA4HeightPt = 842;  // the sheet as PDF files
 
 int pixelsOf(double mm) { return int(std::lround(mm / 25.4 * kDpi)); }
 int pixelsOfPoints(double pt) { return int(pt * kDpi / 72); }
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 // Where things are on the recorded page, in printer pixels.
 struct PageLayout {
