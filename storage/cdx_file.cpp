@@ -165,7 +165,7 @@ void IndexFile::loadOrders(const KeyTypeResolver& resolver)
     if (file_->readAt(0, buf.data(), kHeaderSize) != kHeaderSize) throw DamagedOnOpen{};
     OrderHeader fh;
     if (!decodeHeader(buf.data(), size, fh) || fh.keyLength != kDirectoryKeyLength) throw DamagedOnOpen{};
-    freeHead_ = fh.freeHead;
+    freeHead_ = freeHeadOnDisk_ = fh.freeHead;
     counter_ = fh.counter;
     checkFreeList();
     dir_ = std::make_unique<Order>(*this, directoryProperties(), 0, fh.root);
@@ -259,7 +259,7 @@ void IndexFile::resetFile()
     released_.clear();
     nextPage_ = 0;
     freeHead_ = 0;
-    freeHeadAtLock_ = 0;
+    freeHeadOnDisk_ = 0;
     takeHeader();
     TreeWriter empty(*this, {kDirectoryKeyLength, 0x20}, 0);
     OrderHeader h;
@@ -370,9 +370,9 @@ void IndexFile::writePages(std::uint32_t offset, const std::uint8_t* buf, std::s
 
 bool IndexFile::writeHeld()
 {
+    bool ok = writeHeldHead();
     // Runs of consecutive pages go out together, 64 KB at a time.
     std::vector<std::uint8_t> run;
-    bool ok = true;
     for (auto it = held_.begin(); it != held_.end();) {
         std::uint32_t start = it->first;
         run.clear();
@@ -385,6 +385,15 @@ bool IndexFile::writeHeld()
     return ok;
 }
 
+bool IndexFile::writeHeldHead()
+{
+    // Alone, the free-list head goes out with the pages it leads to.
+    if (!holdsWrites() || freeHead_ == freeHeadOnDisk_) return true;
+    std::array<std::uint8_t, 4> head;
+    put32(head.data(), freeHead_);
+    return writeFreeHead(head.size(), head.data());
+}
+
 void IndexFile::encodeHeld()
 {
     for (Order* o : allOrders()) o->writeChanged();
@@ -393,6 +402,7 @@ void IndexFile::encodeHeld()
 void IndexFile::flush()
 {
     encodeHeld();
+    if (!writeHeldHead()) fail(fail::kWrite, "Write in index page failed (ver.ex)");
     if (!writeHeld()) fail(fail::kWrite, "Write in index page failed.");
 }
 
@@ -405,15 +415,15 @@ void IndexFile::readLink(std::uint32_t offset, std::uint8_t* link)
     if (file_->readAt(offset, link, 4) != 4) fail(fail::kRead, "qx_cdxIndexGetAvailPage: Read index page failed.");
 }
 
-void IndexFile::writeFreeHead(std::size_t length, const std::uint8_t* buf)
+bool IndexFile::writeFreeHead(std::size_t length, const std::uint8_t* buf)
 {
+    freeHeadOnDisk_ = freeHead_;
     // The free-list head lives in the first header page, which may be held back itself.
     if (auto it = held_.find(hdr::kFreeHead / kPageSize * kPageSize); it != held_.end()) {
         std::copy_n(buf, length, it->second.begin() + hdr::kFreeHead % kPageSize);
-        return;
+        return true;
     }
-    if (file_->writeAt(hdr::kFreeHead, buf, length) != static_cast<std::int64_t>(length))
-        fail(fail::kWrite, length == 8 ? "Write in index page failed (ver)" : "Write in index page failed (ver.ex)");
+    return file_->writeAt(hdr::kFreeHead, buf, length) == static_cast<std::int64_t>(length);
 }
 
 std::size_t IndexFile::heldChanges()
@@ -529,7 +539,6 @@ void IndexFile::lockWrite()
             checkCounter();
             nextPage_ = roundUpToPage(file_->size());
         }
-        freeHeadAtLock_ = freeHead_;
         written_ = false;
     }
     ++writeLocks_;
@@ -589,9 +598,7 @@ void IndexFile::flushChanges()
         if (!written_) return;
         ++counter_;
         put32be(buf.data() + 4, counter_);
-        writeFreeHead(8, buf.data());
-    } else if (freeHead_ != freeHeadAtLock_) {
-        writeFreeHead(4, buf.data());
+        if (!writeFreeHead(8, buf.data())) fail(fail::kWrite, "Write in index page failed (ver)");
     }
     written_ = false;
 }

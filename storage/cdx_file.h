@@ -115,9 +115,11 @@ private:
     void trimCaches();
     std::size_t heldChanges();
     void encodeHeld();
+    bool writeHeldHead();
     bool writeHeld();
     void readLink(std::uint32_t offset, std::uint8_t* link);
-    void writeFreeHead(std::size_t length, const std::uint8_t* buf);
+    // Writes the head (and in shared use the change counter after it); false when that fails.
+    bool writeFreeHead(std::size_t length, const std::uint8_t* buf);
     void resetFile();
     std::uint32_t takeHeader();
     void writeHeader(std::uint32_t offset, const OrderHeader& h);
@@ -133,7 +135,7 @@ private:
     std::vector<std::unique_ptr<Order>> orders_;
     std::uint32_t freeHead_ = 0;
     std::uint32_t counter_ = 0;
-    std::uint32_t freeHeadAtLock_ = 0;
+    std::uint32_t freeHeadOnDisk_ = 0;  // in exclusive use it may lag behind freeHead_
     std::uint32_t nextPage_ = 0;
     std::vector<std::uint32_t> released_;
     std::map<std::uint32_t, std::array<std::uint8_t, kPageSize>> held_;  // by offset, written in order
