@@ -679,15 +679,21 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         std::size_t start = i;
         int used = 0;
         for (; i < all.size(); ++i) {
-            LeafFormat g = f;
-            g.widenFor(all[i].rec);
             int stored = i == start         ? storedAfter(nullptr, all[i], shape_)
                          : newNeighbour[i] ? storedAfter(&all[i - 1], all[i], shape_)
                                            : all[i].stored;
-            int need = used + static_cast<int>(i - start) * (g.entryBytes - f.entryBytes) + g.entryBytes + stored;
-            if (need > leaf::kSpace && i > start) break;
+            int need = used + f.entryBytes + stored;
+            if (all[i].rec > f.recMask) {
+                // A record number past the page's mask widens every entry of the page.
+                LeafFormat wider = f;
+                wider.widenFor(all[i].rec);
+                need = used + static_cast<int>(i - start + 1) * (wider.entryBytes - f.entryBytes) + f.entryBytes + stored;
+                if (need > leaf::kSpace && i > start) break;
+                f = wider;
+            } else if (need > leaf::kSpace && i > start) {
+                break;
+            }
             used = need;
-            f = g;
             all[i].stored = static_cast<std::uint16_t>(stored);
         }
         ranges.emplace_back(start, i);
