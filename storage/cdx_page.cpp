@@ -207,7 +207,7 @@ namespace {
 void encodeLeaf(const Page& p, const KeyShape& shape, std::uint8_t* buf)
 {
     const LeafFormat& f = p.format;
-    int free = leafFreeSpace(p, shape);
+    int free = leafFreeSpace(p, shape);  // measures the entries when they are not yet
     if (free < 0) corrupt("qx_cdxPageStore: FreeSpace calculated wrong!.");
     put16(buf + leaf::kFreeSpace, static_cast<std::uint32_t>(free));
     put32(buf + leaf::kRecMask, f.recMask);
@@ -221,13 +221,13 @@ void encodeLeaf(const Page& p, const KeyShape& shape, std::uint8_t* buf)
     for (std::size_t i = 0; i < p.entries.size(); ++i) {
         const Entry& e = p.entries[i];
         if (e.rec > f.recMask) corrupt("qx_cdxPageLeafEncode: index corrupted.");
-        Compression c = compress(i ? &p.entries[i - 1].key : nullptr, e.key, shape);
-        std::uint64_t v = e.rec | static_cast<std::uint64_t>(c.dup) << f.recBits |
-                          static_cast<std::uint64_t>(c.trail) << (f.recBits + f.dupBits);
+        const int dup = shape.length - e.trail - e.stored;
+        std::uint64_t v = e.rec | static_cast<std::uint64_t>(dup) << f.recBits |
+                          static_cast<std::uint64_t>(e.trail) << (f.recBits + f.dupBits);
         std::uint8_t* out = buf + leaf::kData + i * static_cast<std::size_t>(f.entryBytes);
         for (int b = 0; b < f.entryBytes; ++b) out[b] = static_cast<std::uint8_t>(v >> (8 * b));
-        keyEnd -= c.stored;
-        std::memcpy(buf + keyEnd, e.key.data() + c.dup, static_cast<std::size_t>(c.stored));
+        keyEnd -= e.stored;
+        std::memcpy(buf + keyEnd, e.key.data() + dup, e.stored);
     }
     int written = keyEnd - static_cast<int>(leaf::kData) - static_cast<int>(p.entries.size()) * f.entryBytes;
     if (written != free) corrupt("qx_cdxPageLeafEncode: FreeSpace calculated wrong!.");
