@@ -659,53 +659,88 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         return setParentEntries(parent, first, last, group);
     }
     std::vector<Page*> sub(group.begin() + static_cast<long>(lo), group.begin() + static_cast<long>(hi) + 1);
-    // The group's pages are measured (their free space was taken above), so only the first key
-    // of each page has to be measured again against the key now before it.
-    std::size_t count = 0;
-    for (Page* kid : sub) count += kid->entries.size();
-    std::vector<Entry> all;
-    std::vector<bool> newNeighbour(count);
-    all.reserve(count);
-    for (Page* kid : sub) {
-        if (!kid->entries.empty()) newNeighbour[all.size()] = true;
-        std::move(kid->entries.begin(), kid->entries.end(), std::back_inserter(all));
-    }
-    // Pack from the left, each page taking as many keys as fit.
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    std::vector<LeafFormat> formats;
-    std::vector<int> keyBytes;
-    for (std::size_t i = 0; i < all.size();) {
-        LeafFormat f = LeafFormat::forKeyLength(shape_.length);
-        std::size_t start = i;
+    // Pack from the left, each page taking as many keys as fit. The keys are read where they
+    // lie; the group's pages are measured (their free space was taken above), so only the
+    // first key of each page has to be measured again against the key now before it.
+    struct Target {
+        std::size_t count = 0;
+        LeafFormat format;
+        int keyBytes = 0;
+    };
+    std::vector<Target> targets;
+    {
+        Target t{0, LeafFormat::forKeyLength(shape_.length), 0};
         int used = 0;
-        for (; i < all.size(); ++i) {
-            int stored = i == start         ? storedAfter(nullptr, all[i], shape_)
-                         : newNeighbour[i] ? storedAfter(&all[i - 1], all[i], shape_)
-                                           : all[i].stored;
-            int need = used + f.entryBytes + stored;
-            if (all[i].rec > f.recMask) {
-                // A record number past the page's mask widens every entry of the page.
-                LeafFormat wider = f;
-                wider.widenFor(all[i].rec);
-                need = used + static_cast<int>(i - start + 1) * (wider.entryBytes - f.entryBytes) + f.entryBytes + stored;
-                if (need > leaf::kSpace && i > start) break;
-                f = wider;
-            } else if (need > leaf::kSpace && i > start) {
-                break;
+        auto closeTarget = [&] {
+            t.keyBytes = used - static_cast<int>(t.count) * t.format.entryBytes;
+            targets.push_back(t);
+            t = Target{0, LeafFormat::forKeyLength(shape_.length), 0};
+            used = 0;
+        };
+        const Entry* prev = nullptr;
+        for (Page* kid : sub) {
+            for (std::size_t k = 0; k < kid->entries.size(); ++k) {
+                Entry& e = kid->entries[k];
+                for (;;) {
+                    int stored = t.count == 0 ? storedAfter(nullptr, e, shape_)
+                                 : k == 0     ? storedAfter(prev, e, shape_)
+                                              : e.stored;
+                    int need = used + t.format.entryBytes + stored;
+                    if (e.rec > t.format.recMask) {
+                        // A record number past the page's mask widens every entry of the page.
+                        LeafFormat wider = t.format;
+                        wider.widenFor(e.rec);
+                        need += static_cast<int>(t.count + 1) * (wider.entryBytes - t.format.entryBytes);
+                        if (need > leaf::kSpace && t.count > 0) {
+                            closeTarget();
+                            continue;  // the key opens the next page
+                        }
+                        t.format = wider;
+                    } else if (need > leaf::kSpace && t.count > 0) {
+                        closeTarget();
+                        continue;
+                    }
+                    used = need;
+                    ++t.count;
+                    e.stored = static_cast<std::uint16_t>(stored);
+                    break;
+                }
+                prev = &e;
             }
-            used = need;
-            all[i].stored = static_cast<std::uint16_t>(stored);
         }
-        ranges.emplace_back(start, i);
-        formats.push_back(f);
-        keyBytes.push_back(used - static_cast<int>(i - start) * f.entryBytes);
+        if (t.count > 0) closeTarget();
     }
-    std::vector<Page*> pages = placePages(sub, ranges.size(), true);
-    for (std::size_t j = 0; j < pages.size(); ++j) {
-        pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].first)),
-                                 std::make_move_iterator(all.begin() + static_cast<long>(ranges[j].second)));
-        pages[j]->format = formats[j];
-        pages[j]->keyBytes = keyBytes[j];
+    // Move only the keys that change pages: page t takes what the pages before left over, then
+    // gives its surplus to the next or takes its shortfall from the next pages' fronts.
+    std::vector<std::vector<Entry>> added(targets.size() > sub.size() ? targets.size() - sub.size() : 0);
+    std::vector<Entry> carry;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        std::vector<Entry>& dst = t < sub.size() ? sub[t]->entries : added[t - sub.size()];
+        if (!carry.empty()) {
+            dst.insert(dst.begin(), std::make_move_iterator(carry.begin()), std::make_move_iterator(carry.end()));
+            carry.clear();
+        }
+        const std::size_t want = targets[t].count;
+        if (dst.size() > want) {
+            carry.assign(std::make_move_iterator(dst.begin() + static_cast<long>(want)), std::make_move_iterator(dst.end()));
+            dst.erase(dst.begin() + static_cast<long>(want), dst.end());
+        }
+        for (std::size_t from = t + 1; dst.size() < want && from < sub.size(); ++from) {
+            std::vector<Entry>& src = sub[from]->entries;
+            std::size_t take = std::min(want - dst.size(), src.size());
+            dst.insert(dst.end(), std::make_move_iterator(src.begin()), std::make_move_iterator(src.begin() + static_cast<long>(take)));
+            src.erase(src.begin(), src.begin() + static_cast<long>(take));
+        }
+        if (dst.size() != want) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+    }
+    for (std::size_t t = targets.size(); t < sub.size(); ++t)
+        if (!sub[t]->entries.empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+    if (!carry.empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+    std::vector<Page*> pages = placePages(sub, targets.size(), true);
+    for (std::size_t t = 0; t < pages.size(); ++t) {
+        if (t >= sub.size()) pages[t]->entries = std::move(added[t - sub.size()]);
+        pages[t]->format = targets[t].format;
+        pages[t]->keyBytes = targets[t].keyBytes;
     }
     std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
     kids.insert(kids.end(), pages.begin(), pages.end());
