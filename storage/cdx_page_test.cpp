@@ -10,6 +10,16 @@
 namespace storage::cdx {
 namespace {
 
+// An empty leaf for keys of the given length at offset, with the given attributes.
+Page emptyLeaf(std::uint32_t offset, std::uint16_t attributes, int keyLength)
+{
+    Page p;
+    p.offset = offset;
+    p.attributes = attributes;
+    p.format = LeafFormat::forKeyLength(keyLength);
+    return p;
+}
+
 TEST(CdxPage, NewLeafFormatFollowsTheKeyLength)
 {
     struct Case {
@@ -32,10 +42,7 @@ TEST(CdxPage, NewLeafFormatFollowsTheKeyLength)
 TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
 {
     KeyShape shape{10, 0x20};
-    Page p;
-    p.offset = 1536;
-    p.attributes = page::kLeaf | page::kRoot;
-    p.format = LeafFormat::forKeyLength(10);
+    Page p = emptyLeaf(1536, page::kLeaf | page::kRoot, 10);
     p.entries = {{"AAAAAAAAAA", 1, 0}, {"BBBBBBBBBB", 65535, 0}};
     EXPECT_EQ(leafFreeSpace(p, shape), 488 - 2 * 3 - 20);
     insertLeafEntry(p, 2, {"CCCCCCCCCC", 65536, 0}, shape);
@@ -58,11 +65,8 @@ TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
 TEST(CdxPage, SmithsonSharesFiveBytesWithSmithAndStoresThreeLetters)
 {
     KeyShape shape{10, 0x20};
-    Page p;
-    p.offset = 2048;
-    p.attributes = page::kLeaf;
+    Page p = emptyLeaf(2048, page::kLeaf, 10);
     p.left = 1536;
-    p.format = LeafFormat::forKeyLength(10);
     p.entries = {{"SMITH     ", 7, 0}, {"SMITHSON  ", 9, 0}};
     std::array<std::uint8_t, 512> buf;
     encodePage(p, shape, buf.data());
@@ -112,10 +116,7 @@ TEST(CdxPage, InteriorEntriesAreKeyThenBigEndianRecordAndChild)
 TEST(CdxPage, DamagedLeavesStopWithIndexCorrupted)
 {
     KeyShape shape{10, 0x20};
-    Page p;
-    p.offset = 2048;
-    p.attributes = page::kLeaf;
-    p.format = LeafFormat::forKeyLength(10);
+    Page p = emptyLeaf(2048, page::kLeaf, 10);
     p.entries = {{"SMITH     ", 7, 0}, {"SMITHSON  ", 9, 0}};
     std::array<std::uint8_t, 512> good;
     encodePage(p, shape, good.data());
@@ -152,10 +153,7 @@ TEST(CdxPage, ALeafStoringPadBytesIsMeasuredAsThisProgramStoresIt)
     // with 8. Free space must be reckoned the canonical way, or writing the page back would
     // disagree with it.
     KeyShape shape{10, 0x20};
-    Page p;
-    p.offset = 1536;
-    p.attributes = page::kLeaf | page::kRoot;
-    p.format = LeafFormat::forKeyLength(10);
+    Page p = emptyLeaf(1536, page::kLeaf | page::kRoot, 10);
     insertLeafEntry(p, 0, {"AB        ", 1, 0}, shape);
     insertLeafEntry(p, 1, {"ABC       ", 2, 0}, shape);
     std::array<std::uint8_t, 512> canonical;
