@@ -45,18 +45,6 @@ void LeafFormat::widenFor(std::uint32_t rec)
     while (rec > recMask) widen();
 }
 
-Compression compress(const std::string* prev, const std::string& key, const KeyShape& shape)
-{
-    Compression c;
-    c.trail = trailingCount(key, shape.pad);
-    int limit = shape.length - c.trail;
-    if (prev) {
-        while (c.dup < limit && (*prev)[c.dup] == key[c.dup]) ++c.dup;
-    }
-    c.stored = shape.length - c.dup - c.trail;
-    return c;
-}
-
 int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape)
 {
     int limit = shape.length - e.trail, dup = 0;

@@ -65,13 +65,6 @@ struct Page {
     const Entry& last() const { return entries.back(); }
 };
 
-// Stored bytes of key after prev in a leaf (prev null for a page's first key), with its counts.
-struct Compression {
-    int dup = 0;
-    int trail = 0;
-    int stored = 0;
-};
-Compression compress(const std::string* prev, const std::string& key, const KeyShape& shape);
 // Stored bytes of a measured entry after prev (null for a page's first key).
 int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape);
 // Measures e after prev.

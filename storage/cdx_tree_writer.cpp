@@ -4,7 +4,6 @@
 #include <string>
 
 #include "storage/cdx_file.h"
-#include "storage/cdx_key.h"
 
 namespace storage::cdx {
 
@@ -20,6 +19,7 @@ Page TreeWriter::startPage(bool leafPage, const Page* previous)
     p.offset = file_.takePage();
     p.attributes = leafPage ? page::kLeaf : 0;
     p.format = leafFormat_;
+    if (leafPage) p.keyBytes = 0;  // measured as keys are added
     if (previous) p.left = previous->offset;
     return p;
 }
@@ -54,9 +54,9 @@ void TreeWriter::push(std::size_t level, Entry entry)
     LeafFormat widened = p.format;
     if (leafLevel) {
         widened.widenFor(entry.rec);
+        measureEntry(p.entries.empty() ? nullptr : &p.entries.back(), entry, shape_);
         int widening = static_cast<int>(p.entries.size()) * (widened.entryBytes - p.format.entryBytes);
-        cost = widening + widened.entryBytes +
-               compress(p.entries.empty() ? nullptr : &p.entries.back().key, entry.key, shape_).stored;
+        cost = widening + widened.entryBytes + entry.stored;
     }
     bool full = leafLevel ? lv.used + cost > leaf::kSpace
                           : static_cast<int>(p.entries.size()) >= interiorCapacity(shape_.length);
@@ -72,7 +72,9 @@ void TreeWriter::push(std::size_t level, Entry entry)
         if (leafLevel) {
             widened = fresh.page.format;
             widened.widenFor(entry.rec);
-            cost = widened.entryBytes + shape_.length - trailingCount(entry.key, shape_.pad);
+            entry.stored = static_cast<std::uint16_t>(storedAfter(nullptr, entry, shape_));
+            cost = widened.entryBytes + entry.stored;
+            fresh.page.keyBytes += entry.stored;
         }
         fresh.used += cost;
         fresh.page.format = widened;
@@ -81,6 +83,7 @@ void TreeWriter::push(std::size_t level, Entry entry)
     }
     lv.used += cost;
     p.format = widened;
+    if (leafLevel) p.keyBytes += entry.stored;
     p.entries.push_back(std::move(entry));
 }
 
