@@ -115,15 +115,23 @@ cdx::KeyTypeResolver DbfCdx::resolver()
     };
 }
 
+DbfCdx::Slot DbfCdx::slotFor(cdx::IndexFile* file, cdx::Order* order, const cdx::OrderProperties& props)
+{
+    Slot s;
+    s.file = file;
+    s.order = order;
+    s.props = props;
+    s.key = xbase::compileExpr(props.keyExpr).expr;
+    if (!props.forExpr.empty()) s.condition = xbase::compileExpr(props.forExpr).expr;
+    return s;
+}
+
 void DbfCdx::rebuildSlots()
 {
     std::vector<Slot> slots;
     for (Bag& b : bags_) {
         for (auto& o : b.file->orders()) {
-            Slot s{b.file.get(), o.get(), o->properties(), xbase::compileExpr(o->properties().keyExpr).expr, nullptr,
-                   {}, false, false, {}};
-            if (!o->properties().forExpr.empty()) s.condition = xbase::compileExpr(o->properties().forExpr).expr;
-            slots.push_back(std::move(s));
+            slots.push_back(slotFor(b.file.get(), o.get(), o->properties()));
         }
     }
     slots_ = std::move(slots);
@@ -475,7 +483,8 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
         return false;
     };
     if (!cdx::expressionsFit(info.keyText, forText)) return fail(gen::kDataWidth, kSubTooLong);
-    Slot probe{nullptr, nullptr, {}, xbase::compileExpr(info.keyText).expr, nullptr, {}, false, false, {}};
+    Slot probe;
+    probe.key = xbase::compileExpr(info.keyText).expr;
     Value keyValue;
     if (probe.key)
         keyValue = probe.key->eval(*this);
@@ -583,8 +592,7 @@ bool DbfCdx::orderListRebuild()
     if (!goCold()) return false;
     for (Bag& b : bags_) {
         b.file->rebuild(buildOptions(), [&](const cdx::OrderProperties& p, cdx::KeySorter& sorter) {
-            Slot s{b.file.get(), nullptr, p, xbase::compileExpr(p.keyExpr).expr, nullptr, {}, false, false, {}};
-            if (!p.forExpr.empty()) s.condition = xbase::compileExpr(p.forExpr).expr;
+            Slot s = slotFor(b.file.get(), nullptr, p);
             if (!p.custom) buildKeys(s, sorter, nullptr);
         });
     }

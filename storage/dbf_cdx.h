@@ -49,8 +49,8 @@ public:
 private:
     // One order of the work area's list with its compiled key and condition.
     struct Slot {
-        cdx::IndexFile* file;
-        cdx::Order* order;  // null while the order is being built
+        cdx::IndexFile* file = nullptr;
+        cdx::Order* order = nullptr;  // null while the order is being built
         cdx::OrderProperties props;
         std::shared_ptr<xbase::CompiledExpr> key;
         std::shared_ptr<xbase::CompiledExpr> condition;  // null: every record
@@ -72,6 +72,8 @@ private:
     bool addBag(std::unique_ptr<cdx::IndexFile> file, bool structural);
     void closeBag(std::size_t i);
     void rebuildSlots();
+    // A slot for an order with its key and condition compiled.
+    static Slot slotFor(cdx::IndexFile* file, cdx::Order* order, const cdx::OrderProperties& props);
     Slot* slot(const xbase::Value& order, const std::string& bagName);
     Slot* currentSlot() { return current_ > 0 ? &slots_[static_cast<std::size_t>(current_ - 1)] : nullptr; }
     // Key bytes of the current record for an order; false when the key has the wrong type.
