@@ -15,7 +15,10 @@ namespace {
 
 [[noreturn]] void corrupt(const char* message) { integrityStop(fail::kCorrupt, message); }
 
-bool sameEntry(const Entry& e, std::string_view key, std::uint32_t rec) { return e.rec == rec && e.key == key; }
+bool sameEntry(const Page& p, std::size_t i, std::string_view key, std::uint32_t rec)
+{
+    return p.rec(i) == rec && p.key(i) == key;
+}
 
 }  // namespace
 
@@ -34,7 +37,7 @@ Page* Order::load(std::uint32_t offset)
     if (it == cache_.end()) {
         std::array<std::uint8_t, kPageSize> buf;
         file_.readPage(offset, buf.data());
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(shape_.length);
         decodePage(buf.data(), offset, shape_, *page);
         it = cache_.emplace(offset, std::move(page)).first;
     }
@@ -44,7 +47,7 @@ Page* Order::load(std::uint32_t offset)
 
 Page* Order::newPage(bool leafPage)
 {
-    auto page = std::make_unique<Page>();
+    auto page = std::make_unique<Page>(shape_.length);
     page->offset = file_.takePage();
     page->attributes = leafPage ? page::kLeaf : 0;
     page->format = LeafFormat::forKeyLength(shape_.length);
@@ -120,7 +123,7 @@ std::vector<std::uint32_t> Order::allPages()
         out.push_back(offset);
         const Page* p = load(offset);
         if (!p->leaf())
-            for (const Entry& e : p->entries) todo.emplace_back(e.child, depth + 1);
+            for (std::size_t i = 0; i < p->size(); ++i) todo.emplace_back(p->child(i), depth + 1);
     }
     return out;
 }
@@ -129,14 +132,14 @@ std::vector<std::uint32_t> Order::allPages()
 
 int Order::searchPage(const Page& p, const SearchKey& sk)
 {
-    auto less = [&](const Entry& e) {
-        int c = compareKeys(e.key, sk.key, sk.partial);
-        return c < 0 || (c == 0 && (sk.last || e.rec < sk.rec));
+    auto less = [&](std::size_t i) {
+        int c = compareKeys(p.key(i), sk.key, sk.partial);
+        return c < 0 || (c == 0 && (sk.last || p.rec(i) < sk.rec));
     };
-    int lo = 0, hi = static_cast<int>(p.entries.size());
+    int lo = 0, hi = static_cast<int>(p.size());
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (less(p.entries[static_cast<std::size_t>(mid)]))
+        if (less(static_cast<std::size_t>(mid)))
             lo = mid + 1;
         else
             hi = mid;
@@ -154,13 +157,13 @@ Order::Pos Order::descend(const SearchKey& sk)
             path_.push_back({p, i});
             return {p, i};
         }
-        if (p->entries.empty() || path_.size() >= static_cast<std::size_t>(kMaxLevels))
+        if (p->empty() || path_.size() >= static_cast<std::size_t>(kMaxLevels))
             corrupt("qx_cdxPageGetChild: index corrupted.");
-        i = std::min(i, static_cast<int>(p->entries.size()) - 1);
+        i = std::min(i, static_cast<int>(p->size()) - 1);
         path_.push_back({p, i});
-        const Entry& e = p->entries[static_cast<std::size_t>(i)];
-        Page* child = load(e.child);
-        if (child->root() || child->entries.empty() || !sameEntry(child->last(), e.key, e.rec))
+        const std::size_t at = static_cast<std::size_t>(i);
+        Page* child = load(p->child(at));
+        if (child->root() || child->empty() || !sameEntry(*child, child->size() - 1, p->key(at), p->rec(at)))
             corrupt("qx_cdxPageSeekKey: wrong parent key.");
         p = child;
     }
@@ -169,7 +172,7 @@ Order::Pos Order::descend(const SearchKey& sk)
 bool Order::valid(Pos& p)
 {
     std::size_t guard = 0;
-    while (p.index >= static_cast<int>(p.leaf->entries.size())) {
+    while (p.index >= static_cast<int>(p.leaf->size())) {
         if (p.leaf->right == kNone) return false;
         if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
         p.leaf = load(p.leaf->right);
@@ -193,7 +196,7 @@ bool Order::physPrev(Pos& p)
         if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
         p.leaf = load(p.leaf->left);
         if (!p.leaf->leaf()) corrupt("qx_cdxPageGetChild: index corrupted.");
-        p.index = static_cast<int>(p.leaf->entries.size());
+        p.index = static_cast<int>(p.leaf->size());
     }
     --p.index;
     return true;
@@ -202,7 +205,7 @@ bool Order::physPrev(Pos& p)
 bool Order::logicalStep(Pos& p, bool forward)
 {
     bool ok = forward != props_.descending ? physNext(p) : physPrev(p);
-    return ok && inScope(p.leaf->entries[static_cast<std::size_t>(p.index)].key);
+    return ok && inScope(p.leaf->key(static_cast<std::size_t>(p.index)));
 }
 
 bool Order::inScope(std::string_view key) const
@@ -232,15 +235,15 @@ std::optional<Order::Pos> Order::scopeEdge(bool logicalFirst)
         p = descend({bound ? std::string_view(*bound) : std::string_view(), 0, true, true});
         if (!physPrev(p)) return std::nullopt;
     }
-    if (!inScope(p.leaf->entries[static_cast<std::size_t>(p.index)].key)) return std::nullopt;
+    if (!inScope(p.leaf->key(static_cast<std::size_t>(p.index)))) return std::nullopt;
     return p;
 }
 
 void Order::setCurrent(const Pos& p)
 {
-    const Entry& e = p.leaf->entries[static_cast<std::size_t>(p.index)];
-    cur_.key = e.key;
-    cur_.rec = e.rec;
+    const std::size_t at = static_cast<std::size_t>(p.index);
+    cur_.key.assign(p.leaf->key(at));
+    cur_.rec = p.leaf->rec(at);
     eof_ = bof_ = false;
     hint_ = p;
     hintOffset_ = p.leaf->offset;
@@ -258,8 +261,8 @@ void Order::setNone()
 std::optional<Order::Pos> Order::locateCurrent(bool& exact)
 {
     auto it = hintOffset_ ? cache_.find(hintOffset_) : cache_.end();
-    if (it != cache_.end() && it->second.get() == hint_.leaf && hint_.index < static_cast<int>(hint_.leaf->entries.size()) &&
-        sameEntry(hint_.leaf->entries[static_cast<std::size_t>(hint_.index)], cur_.key, cur_.rec)) {
+    if (it != cache_.end() && it->second.get() == hint_.leaf && hint_.index < static_cast<int>(hint_.leaf->size()) &&
+        sameEntry(*hint_.leaf, static_cast<std::size_t>(hint_.index), cur_.key, cur_.rec)) {
         exact = true;
         return hint_;
     }
@@ -269,7 +272,7 @@ std::optional<Order::Pos> Order::locateCurrent(bool& exact)
         exact = false;
         return p;
     }
-    exact = sameEntry(probe.leaf->entries[static_cast<std::size_t>(probe.index)], cur_.key, cur_.rec);
+    exact = sameEntry(*probe.leaf, static_cast<std::size_t>(probe.index), cur_.key, cur_.rec);
     return probe;
 }
 
@@ -343,7 +346,7 @@ bool Order::skip(long n)
     bool physForward = forward != props_.descending;
     if (!exact && physForward) {
         // Not in the order: the first key after the record's key is the first step.
-        if (!valid(p) || !inScope(p.leaf->entries[static_cast<std::size_t>(p.index)].key)) {
+        if (!valid(p) || !inScope(p.leaf->key(static_cast<std::size_t>(p.index)))) {
             if (forward) {
                 setNone();
                 return false;
@@ -374,7 +377,7 @@ bool Order::seek(std::string_view search, bool findLast)
     // In a descending order the first key met is the physically last of the equal ones.
     bool physLast = findLast != props_.descending;
     Pos p = descend({search, 0, physLast, partial});
-    auto keyAt = [&](const Pos& q) -> const std::string& { return q.leaf->entries[static_cast<std::size_t>(q.index)].key; };
+    auto keyAt = [&](const Pos& q) { return q.leaf->key(static_cast<std::size_t>(q.index)); };
     bool found = false;
     bool landed;
     if (physLast) {
@@ -415,7 +418,7 @@ long Order::physicalIndex(const Pos& p)
     for (std::uint32_t left = p.leaf->left; left != kNone;) {
         if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
         Page* l = load(left);
-        n += static_cast<long>(l->entries.size());
+        n += static_cast<long>(l->size());
         left = l->left;
     }
     return n;
@@ -436,7 +439,7 @@ long Order::keyCount()
         Pos p = descend({std::string_view(), 0, false, true});
         std::size_t guard = 0;
         for (Page* leafPage = p.leaf;;) {
-            n += static_cast<long>(leafPage->entries.size());
+            n += static_cast<long>(leafPage->size());
             if (leafPage->right == kNone) break;
             if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
             leafPage = load(leafPage->right);
@@ -496,11 +499,11 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
     Pos p = props_.unique ? descend({key, 0, false, false}) : descend({key, rec, false, false});
     Pos probe = p;
     if (valid(probe)) {
-        const Entry& e = probe.leaf->entries[static_cast<std::size_t>(probe.index)];
-        if (props_.unique ? e.key == key : sameEntry(e, key, rec)) return false;
+        const std::size_t at = static_cast<std::size_t>(probe.index);
+        if (props_.unique ? probe.leaf->key(at) == key : sameEntry(*probe.leaf, at, key, rec)) return false;
     }
     Page* leafPage = p.leaf;
-    insertLeafEntry(*leafPage, static_cast<std::size_t>(p.index), Entry{key, rec, 0}, shape_);
+    insertLeafEntry(*leafPage, static_cast<std::size_t>(p.index), key, rec, shape_);
     leafPage->format.widenFor(rec);
     markChanged(leafPage);
     inserting_ = true;
@@ -516,8 +519,7 @@ bool Order::deleteKey(const std::string& key, std::uint32_t rec)
 {
     WriteLock lock(file_);
     Pos p = descend({key, rec, false, false});
-    if (p.index >= static_cast<int>(p.leaf->entries.size()) ||
-        !sameEntry(p.leaf->entries[static_cast<std::size_t>(p.index)], key, rec))
+    if (p.index >= static_cast<int>(p.leaf->size()) || !sameEntry(*p.leaf, static_cast<std::size_t>(p.index), key, rec))
         return false;
     eraseLeafEntry(*p.leaf, static_cast<std::size_t>(p.index), shape_);
     markChanged(p.leaf);
@@ -544,14 +546,14 @@ void Order::balanceUp(std::size_t level)
 void Order::balanceRoot(Page* root)
 {
     bool overflow = root->leaf() ? leafFreeSpace(*root, shape_) < 0
-                                 : static_cast<int>(root->entries.size()) > interiorCapacity(shape_.length);
+                                 : static_cast<int>(root->size()) > interiorCapacity(shape_.length);
     if (overflow) {
         // The root keeps its offset: its content moves to a new page below it.
         Page* child = newPage(root->leaf());
-        child->entries = std::move(root->entries);
+        child->swapEntries(*root);
         child->format = root->format;
         child->keyBytes = root->keyBytes;
-        root->entries.assign(1, Entry{child->last().key, child->last().rec, child->offset});
+        root->insert(0, child->lastKey(), child->lastRec(), child->offset);
         root->attributes = page::kRoot;
         root->keyBytes = -1;
         markChanged(root);
@@ -559,7 +561,7 @@ void Order::balanceRoot(Page* root)
             balanceLeaves(root, 0);
         else
             balanceInterior(root, 0);
-    } else if (!root->leaf() && root->entries.empty()) {
+    } else if (!root->leaf() && root->empty()) {
         root->attributes = page::kRoot | page::kLeaf;
         root->keyBytes = -1;
         root->format = LeafFormat::forKeyLength(shape_.length);
@@ -600,24 +602,25 @@ std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t coun
 
 bool Order::setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids)
 {
-    auto begin = parent->entries.begin() + first, end = parent->entries.begin() + last + 1;
-    auto matches = [](const Entry& e, const Page* k) {
-        return e.child == k->offset && e.rec == k->last().rec && e.key == k->last().key;
+    const std::size_t from = static_cast<std::size_t>(first), count = static_cast<std::size_t>(last - first + 1);
+    auto matches = [&](std::size_t j) {
+        const Page* k = kids[j];
+        return parent->child(from + j) == k->offset && parent->rec(from + j) == k->lastRec() &&
+               parent->key(from + j) == k->lastKey();
     };
-    if (std::equal(begin, end, kids.begin(), kids.end(), matches)) return false;
-    if (end - begin == static_cast<long>(kids.size())) {
+    if (count == kids.size()) {
         // Same children: their entries are brought up to date where they stand.
-        for (const Page* k : kids) {
-            *begin = Entry{k->last().key, k->last().rec, k->offset};
-            ++begin;
+        bool changedAny = false;
+        for (std::size_t j = 0; j < count; ++j) {
+            if (matches(j)) continue;
+            parent->set(from + j, kids[j]->lastKey(), kids[j]->lastRec(), kids[j]->offset);
+            changedAny = true;
         }
+        if (!changedAny) return false;
     } else {
-        std::vector<Entry> entries;
-        entries.reserve(kids.size());
-        for (const Page* k : kids) entries.push_back(Entry{k->last().key, k->last().rec, k->offset});
-        parent->entries.erase(begin, end);
-        parent->entries.insert(parent->entries.begin() + first, std::make_move_iterator(entries.begin()),
-                               std::make_move_iterator(entries.end()));
+        parent->erase(from, from + count);
+        for (std::size_t j = 0; j < kids.size(); ++j)
+            parent->insert(from + j, kids[j]->lastKey(), kids[j]->lastRec(), kids[j]->offset);
     }
     markChanged(parent);
     return true;
@@ -628,14 +631,14 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
     if (inserting_) {
         // A key added to a leaf that still has room cannot make its group worth packing
         // tighter: only the parent's entry may change, and the neighbours need not be read.
-        Page* kid = load(parent->entries[static_cast<std::size_t>(childIndex)].child);
+        Page* kid = load(parent->child(static_cast<std::size_t>(childIndex)));
         if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, std::span<Page* const>(&kid, 1));
     }
-    int n = static_cast<int>(parent->entries.size());
+    int n = static_cast<int>(parent->size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
     std::vector<Page*> group;
     for (int i = first; i <= last; ++i) {
-        Page* kid = load(parent->entries[static_cast<std::size_t>(i)].child);
+        Page* kid = load(parent->child(static_cast<std::size_t>(i)));
         if (!kid->leaf() || kid->root() ||
             (!group.empty() && (group.back()->right != kid->offset || kid->left != group.back()->offset)))
             corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
@@ -677,13 +680,14 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
             t = Target{0, LeafFormat::forKeyLength(shape_.length), 0};
             used = 0;
         };
-        const Entry* prev = nullptr;
+        std::string_view prev;
         for (Page* kid : sub) {
-            for (std::size_t k = 0; k < kid->entries.size(); ++k) {
-                Entry& e = kid->entries[k];
+            for (std::size_t k = 0; k < kid->size(); ++k) {
+                Slot& e = kid->slot(k);
+                const std::string_view key = kid->key(k);
                 for (;;) {
-                    int stored = t.count == 0 ? storedAfter(nullptr, e, shape_)
-                                 : k == 0     ? storedAfter(prev, e, shape_)
+                    int stored = t.count == 0 ? storedAfter({}, key, e.trail, shape_)
+                                 : k == 0     ? storedAfter(prev, key, e.trail, shape_)
                                               : e.stored;
                     int need = used + t.format.entryBytes + stored;
                     if (e.rec > t.format.recMask) {
@@ -705,40 +709,33 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
                     e.stored = static_cast<std::uint16_t>(stored);
                     break;
                 }
-                prev = &e;
+                prev = key;
             }
         }
         if (t.count > 0) closeTarget();
     }
-    // Move only the keys that change pages: page t takes what the pages before left over, then
-    // gives its surplus to the next or takes its shortfall from the next pages' fronts.
-    std::vector<std::vector<Entry>> added(targets.size() > sub.size() ? targets.size() - sub.size() : 0);
-    std::vector<Entry> carry;
+    // Move only the keys that change pages: page t gives its surplus to the front of the next
+    // page, or takes its shortfall from the fronts of the pages after it.
+    std::vector<Page> added(targets.size() > sub.size() ? targets.size() - sub.size() : 0, Page(shape_.length));
+    auto target = [&](std::size_t t) -> Page& { return t < sub.size() ? *sub[t] : added[t - sub.size()]; };
     for (std::size_t t = 0; t < targets.size(); ++t) {
-        std::vector<Entry>& dst = t < sub.size() ? sub[t]->entries : added[t - sub.size()];
-        if (!carry.empty()) {
-            dst.insert(dst.begin(), std::make_move_iterator(carry.begin()), std::make_move_iterator(carry.end()));
-            carry.clear();
-        }
+        Page& dst = target(t);
         const std::size_t want = targets[t].count;
         if (dst.size() > want) {
-            carry.assign(std::make_move_iterator(dst.begin() + static_cast<long>(want)), std::make_move_iterator(dst.end()));
-            dst.erase(dst.begin() + static_cast<long>(want), dst.end());
+            if (t + 1 == targets.size()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+            target(t + 1).moveFrom(dst, want, dst.size(), 0);
         }
         for (std::size_t from = t + 1; dst.size() < want && from < sub.size(); ++from) {
-            std::vector<Entry>& src = sub[from]->entries;
-            std::size_t take = std::min(want - dst.size(), src.size());
-            dst.insert(dst.end(), std::make_move_iterator(src.begin()), std::make_move_iterator(src.begin() + static_cast<long>(take)));
-            src.erase(src.begin(), src.begin() + static_cast<long>(take));
+            Page& src = *sub[from];
+            dst.moveFrom(src, 0, std::min(want - dst.size(), src.size()), dst.size());
         }
         if (dst.size() != want) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
     }
     for (std::size_t t = targets.size(); t < sub.size(); ++t)
-        if (!sub[t]->entries.empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
-    if (!carry.empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+        if (!sub[t]->empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
     std::vector<Page*> pages = placePages(sub, targets.size(), true);
     for (std::size_t t = 0; t < pages.size(); ++t) {
-        if (t >= sub.size()) pages[t]->entries = std::move(added[t - sub.size()]);
+        if (t >= sub.size()) pages[t]->swapEntries(added[t - sub.size()]);
         pages[t]->format = targets[t].format;
         pages[t]->keyBytes = targets[t].keyBytes;
     }
@@ -751,11 +748,11 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
 
 bool Order::balanceInterior(Page* parent, int childIndex)
 {
-    int n = static_cast<int>(parent->entries.size());
+    int n = static_cast<int>(parent->size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
     std::vector<Page*> group;
     for (int i = first; i <= last; ++i) {
-        Page* kid = load(parent->entries[static_cast<std::size_t>(i)].child);
+        Page* kid = load(parent->child(static_cast<std::size_t>(i)));
         if (kid->leaf() || kid->root() ||
             (!group.empty() && (group.back()->right != kid->offset || kid->left != group.back()->offset)))
             corrupt("qx_cdxPageKeyIntBalance: index corrupted.");
@@ -765,23 +762,20 @@ bool Order::balanceInterior(Page* parent, int childIndex)
     std::size_t total = 0;
     bool overflow = false;
     for (Page* kid : group) {
-        total += kid->entries.size();
-        overflow |= kid->entries.size() > cap;
+        total += kid->size();
+        overflow |= kid->size() > cap;
     }
     std::size_t needed = (total + cap - 1) / cap;
     if (!overflow && needed >= group.size()) return setParentEntries(parent, first, last, group);
-    std::vector<Entry> all;
-    for (Page* kid : group)
-        for (Entry& e : kid->entries) all.push_back(std::move(e));
+    Page all(shape_.length);
+    for (Page* kid : group) all.moveFrom(*kid, 0, kid->size(), all.size());
     std::vector<Page*> pages = placePages(group, needed, false);
-    std::size_t at = 0;
     for (std::size_t j = 0; j < pages.size(); ++j) {
         std::size_t take = total / needed + (j < total % needed ? 1 : 0);
-        pages[j]->entries.assign(std::make_move_iterator(all.begin() + static_cast<long>(at)),
-                                 std::make_move_iterator(all.begin() + static_cast<long>(at + take)));
-        at += take;
+        if (take > all.size()) corrupt("qx_cdxPageKeyIntBalance: iNodeKeys calculated wrong!.");
+        pages[j]->moveFrom(all, 0, take, 0);
     }
-    if (at != all.size()) corrupt("qx_cdxPageKeyIntBalance: iNodeKeys calculated wrong!.");
+    if (!all.empty()) corrupt("qx_cdxPageKeyIntBalance: iNodeKeys calculated wrong!.");
     setParentEntries(parent, first, last, pages);
     return true;
 }

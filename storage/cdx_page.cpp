@@ -45,35 +45,77 @@ void LeafFormat::widenFor(std::uint32_t rec)
     while (rec > recMask) widen();
 }
 
-int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape)
+void Page::insert(std::size_t i, std::string_view key, std::uint32_t rec, std::uint32_t child)
 {
-    int limit = shape.length - e.trail, dup = 0;
-    if (prev) {
-        const char* a = prev->key.data();
-        const char* b = e.key.data();
-        while (dup < limit && a[dup] == b[dup]) ++dup;
-    }
+    keys_.insert(keys_.begin() + static_cast<long>(i * length_), key.begin(), key.end());
+    slots_.insert(slots_.begin() + static_cast<long>(i), Slot{rec, child, 0, 0});
+}
+
+void Page::set(std::size_t i, std::string_view key, std::uint32_t rec, std::uint32_t child)
+{
+    std::copy(key.begin(), key.end(), keys_.begin() + static_cast<long>(i * length_));
+    slots_[i] = Slot{rec, child, 0, 0};
+}
+
+void Page::erase(std::size_t first, std::size_t last)
+{
+    keys_.erase(keys_.begin() + static_cast<long>(first * length_), keys_.begin() + static_cast<long>(last * length_));
+    slots_.erase(slots_.begin() + static_cast<long>(first), slots_.begin() + static_cast<long>(last));
+}
+
+void Page::resize(std::size_t n)
+{
+    keys_.resize(n * length_);
+    slots_.resize(n);
+}
+
+void Page::moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t at)
+{
+    keys_.insert(keys_.begin() + static_cast<long>(at * length_), from.keys_.begin() + static_cast<long>(first * length_),
+                 from.keys_.begin() + static_cast<long>(last * length_));
+    slots_.insert(slots_.begin() + static_cast<long>(at), from.slots_.begin() + static_cast<long>(first),
+                  from.slots_.begin() + static_cast<long>(last));
+    from.erase(first, last);
+}
+
+void Page::swapEntries(Page& other)
+{
+    keys_.swap(other.keys_);
+    slots_.swap(other.slots_);
+}
+
+int storedAfter(std::string_view prev, std::string_view key, int trail, const KeyShape& shape)
+{
+    int limit = shape.length - trail, dup = 0;
+    if (!prev.empty())
+        while (dup < limit && prev[static_cast<std::size_t>(dup)] == key[static_cast<std::size_t>(dup)]) ++dup;
     return limit - dup;
 }
 
-void measureEntry(const Entry* prev, const Entry& e, const KeyShape& shape)
+namespace {
+
+std::string_view keyBefore(const Page& p, std::size_t i) { return i ? p.key(i - 1) : std::string_view(); }
+
+}  // namespace
+
+void measureEntry(const Page& p, std::size_t i, const KeyShape& shape)
 {
-    e.trail = static_cast<std::uint16_t>(trailingCount(e.key, shape.pad));
-    e.stored = static_cast<std::uint16_t>(storedAfter(prev, e, shape));
+    Slot& s = p.slot(i);
+    s.trail = static_cast<std::uint16_t>(trailingCount(p.key(i), shape.pad));
+    s.stored = static_cast<std::uint16_t>(storedAfter(keyBefore(p, i), p.key(i), s.trail, shape));
 }
 
 int leafFreeSpace(const Page& p, const KeyShape& shape)
 {
-    const std::vector<Entry>& es = p.entries;
     if (!p.measured()) {
         int sum = 0;
-        for (std::size_t i = 0; i < es.size(); ++i) {
-            measureEntry(i ? &es[i - 1] : nullptr, es[i], shape);
-            sum += es[i].stored;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            measureEntry(p, i, shape);
+            sum += p.slot(i).stored;
         }
         p.keyBytes = sum;
     }
-    return leaf::kSpace - static_cast<int>(es.size()) * p.format.entryBytes - p.keyBytes;
+    return leaf::kSpace - static_cast<int>(p.size()) * p.format.entryBytes - p.keyBytes;
 }
 
 namespace {
@@ -81,28 +123,28 @@ namespace {
 // Measures the entry at i again after the one now before it, keeping the page's sum.
 void remeasureAfterNeighbour(Page& p, std::size_t i, const KeyShape& shape)
 {
-    Entry& e = p.entries[i];
-    p.keyBytes -= e.stored;
-    e.stored = static_cast<std::uint16_t>(storedAfter(i ? &p.entries[i - 1] : nullptr, e, shape));
-    p.keyBytes += e.stored;
+    Slot& s = p.slot(i);
+    p.keyBytes -= s.stored;
+    s.stored = static_cast<std::uint16_t>(storedAfter(keyBefore(p, i), p.key(i), s.trail, shape));
+    p.keyBytes += s.stored;
 }
 
 }  // namespace
 
-void insertLeafEntry(Page& p, std::size_t i, Entry e, const KeyShape& shape)
+void insertLeafEntry(Page& p, std::size_t i, std::string_view key, std::uint32_t rec, const KeyShape& shape)
 {
-    p.entries.insert(p.entries.begin() + static_cast<long>(i), std::move(e));
+    p.insert(i, key, rec);
     if (!p.measured()) return;
-    measureEntry(i ? &p.entries[i - 1] : nullptr, p.entries[i], shape);
-    p.keyBytes += p.entries[i].stored;
-    if (i + 1 < p.entries.size()) remeasureAfterNeighbour(p, i + 1, shape);
+    measureEntry(p, i, shape);
+    p.keyBytes += p.slot(i).stored;
+    if (i + 1 < p.size()) remeasureAfterNeighbour(p, i + 1, shape);
 }
 
 void eraseLeafEntry(Page& p, std::size_t i, const KeyShape& shape)
 {
-    if (p.measured()) p.keyBytes -= p.entries[i].stored;
-    p.entries.erase(p.entries.begin() + static_cast<long>(i));
-    if (p.measured() && i < p.entries.size()) remeasureAfterNeighbour(p, i, shape);
+    if (p.measured()) p.keyBytes -= p.slot(i).stored;
+    p.erase(i, i + 1);
+    if (p.measured() && i < p.size()) remeasureAfterNeighbour(p, i, shape);
 }
 
 namespace {
@@ -124,7 +166,8 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
     if (!formatOk) corrupt("qx_cdxPageLeafDecode: index corrupted.");
     int keyEnd = kPageSize;  // stored key bytes grow downward from the end of the page
     int floor = static_cast<int>(leaf::kData) + count * f.entryBytes;
-    out.entries.resize(static_cast<std::size_t>(count));
+    out.resize(static_cast<std::size_t>(count));
+    const std::size_t length = static_cast<std::size_t>(shape.length);
     int measuredBytes = 0;  // as this program would store the keys, which a foreign file may not
     for (int i = 0; i < count; ++i) {
         std::uint64_t v = 0;
@@ -137,19 +180,21 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
         if (stored < 0 || (i == 0 && dup != 0) || rec == 0 || keyEnd - stored < floor)
             corrupt("qx_cdxPageLeafDecode: index corrupted.");
         keyEnd -= stored;
-        Entry& en = out.entries[static_cast<std::size_t>(i)];
-        en.rec = rec;
-        en.key.reserve(static_cast<std::size_t>(shape.length));
-        if (dup) en.key.assign(out.entries[static_cast<std::size_t>(i - 1)].key, 0, static_cast<std::size_t>(dup));
-        en.key.append(reinterpret_cast<const char*>(buf + keyEnd), static_cast<std::size_t>(stored));
-        en.key.append(static_cast<std::size_t>(trail), static_cast<char>(shape.pad));
+        const std::size_t at = static_cast<std::size_t>(i);
+        char* key = out.keyData(at);
+        if (dup) std::memcpy(key, out.keyData(at - 1), static_cast<std::size_t>(dup));
+        std::memcpy(key + dup, buf + keyEnd, static_cast<std::size_t>(stored));
+        std::memset(key + dup + stored, shape.pad, static_cast<std::size_t>(trail));
+        Slot& s = out.slot(at);
+        s.rec = rec;
+        s.child = 0;
         // The stored trail is the key's own unless the stored bytes end in pad bytes too.
-        en.trail = static_cast<std::uint16_t>(
-            stored > 0 && static_cast<std::uint8_t>(en.key[static_cast<std::size_t>(shape.length - trail - 1)]) == shape.pad
-                ? trailingCount(en.key, shape.pad)
+        s.trail = static_cast<std::uint16_t>(
+            stored > 0 && static_cast<std::uint8_t>(key[length - static_cast<std::size_t>(trail) - 1]) == shape.pad
+                ? trailingCount(out.key(at), shape.pad)
                 : trail);
-        en.stored = static_cast<std::uint16_t>(storedAfter(i ? &out.entries[static_cast<std::size_t>(i - 1)] : nullptr, en, shape));
-        measuredBytes += en.stored;
+        s.stored = static_cast<std::uint16_t>(storedAfter(keyBefore(out, at), out.key(at), s.trail, shape));
+        measuredBytes += s.stored;
     }
     int free = static_cast<std::int16_t>(get16(buf + leaf::kFreeSpace));
     if (free != keyEnd - floor) corrupt("qx_cdxPageLeafDecode: index corrupted.");
@@ -159,13 +204,13 @@ void decodeLeaf(const std::uint8_t* buf, const KeyShape& shape, int count, Page&
 void decodeInterior(const std::uint8_t* buf, const KeyShape& shape, int count, Page& out)
 {
     if (count > interiorCapacity(shape.length)) corrupt("qx_cdxPageGetKeyVal: wrong iKey index.");
-    out.entries.resize(static_cast<std::size_t>(count));
+    out.resize(static_cast<std::size_t>(count));
     const std::uint8_t* p = buf + page::kEntries;
-    for (Entry& e : out.entries) {
-        e.key.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(shape.length));
-        e.rec = get32be(p + shape.length);
-        e.child = get32be(p + shape.length + 4);
-        if (e.child % kPageSize != 0 || e.child < kHeaderSize || e.child == kNone)
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::memcpy(out.keyData(i), p, static_cast<std::size_t>(shape.length));
+        Slot& s = out.slot(i);
+        s = Slot{get32be(p + shape.length), get32be(p + shape.length + 4), 0, 0};
+        if (s.child % kPageSize != 0 || s.child < kHeaderSize || s.child == kNone)
             corrupt("qx_cdxPageGetChild: index corrupted.");
         p += shape.length + 8;
     }
@@ -175,13 +220,11 @@ void decodeInterior(const std::uint8_t* buf, const KeyShape& shape, int count, P
 
 void decodePage(const std::uint8_t* buf, std::uint32_t offset, const KeyShape& shape, Page& out)
 {
+    out = Page(shape.length);
     out.offset = offset;
     out.attributes = get16(buf + page::kAttributes);
     out.left = get32(buf + page::kLeft);
     out.right = get32(buf + page::kRight);
-    out.changed = false;
-    out.keyBytes = -1;
-    out.entries.clear();
     if (out.attributes > (page::kRoot | page::kLeaf)) corrupt("qx_cdxPageLeafDecode: index corrupted.");
     int count = get16(buf + page::kKeyCount);
     if (out.leaf())
@@ -206,8 +249,8 @@ void encodeLeaf(const Page& p, const KeyShape& shape, std::uint8_t* buf)
     buf[leaf::kTrailBits] = static_cast<std::uint8_t>(f.trailBits);
     buf[leaf::kEntryBytes] = static_cast<std::uint8_t>(f.entryBytes);
     int keyEnd = kPageSize;
-    for (std::size_t i = 0; i < p.entries.size(); ++i) {
-        const Entry& e = p.entries[i];
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Slot& e = p.slot(i);
         if (e.rec > f.recMask) corrupt("qx_cdxPageLeafEncode: index corrupted.");
         const int dup = shape.length - e.trail - e.stored;
         std::uint64_t v = e.rec | static_cast<std::uint64_t>(dup) << f.recBits |
@@ -215,21 +258,20 @@ void encodeLeaf(const Page& p, const KeyShape& shape, std::uint8_t* buf)
         std::uint8_t* out = buf + leaf::kData + i * static_cast<std::size_t>(f.entryBytes);
         for (int b = 0; b < f.entryBytes; ++b) out[b] = static_cast<std::uint8_t>(v >> (8 * b));
         keyEnd -= e.stored;
-        std::memcpy(buf + keyEnd, e.key.data() + dup, e.stored);
+        std::memcpy(buf + keyEnd, p.key(i).data() + dup, e.stored);
     }
-    int written = keyEnd - static_cast<int>(leaf::kData) - static_cast<int>(p.entries.size()) * f.entryBytes;
+    int written = keyEnd - static_cast<int>(leaf::kData) - static_cast<int>(p.size()) * f.entryBytes;
     if (written != free) corrupt("qx_cdxPageLeafEncode: FreeSpace calculated wrong!.");
 }
 
 void encodeInterior(const Page& p, const KeyShape& shape, std::uint8_t* buf)
 {
-    if (static_cast<int>(p.entries.size()) > interiorCapacity(shape.length))
-        corrupt("qx_cdxPageStore: number of keys exceed!.");
+    if (static_cast<int>(p.size()) > interiorCapacity(shape.length)) corrupt("qx_cdxPageStore: number of keys exceed!.");
     std::uint8_t* out = buf + page::kEntries;
-    for (const Entry& e : p.entries) {
-        std::memcpy(out, e.key.data(), static_cast<std::size_t>(shape.length));
-        put32be(out + shape.length, e.rec);
-        put32be(out + shape.length + 4, e.child);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::memcpy(out, p.key(i).data(), static_cast<std::size_t>(shape.length));
+        put32be(out + shape.length, p.rec(i));
+        put32be(out + shape.length + 4, p.child(i));
         out += shape.length + 8;
     }
 }
@@ -241,7 +283,7 @@ void encodePage(const Page& p, const KeyShape& shape, std::uint8_t* buf)
     if (p.offset == 0 || p.offset == kNone) corrupt("qx_cdxPageStore: Page number wrong!.");
     std::memset(buf, 0, kPageSize);
     put16(buf + page::kAttributes, p.attributes);
-    put16(buf + page::kKeyCount, static_cast<std::uint32_t>(p.entries.size()));
+    put16(buf + page::kKeyCount, static_cast<std::uint32_t>(p.size()));
     put32(buf + page::kLeft, p.left);
     put32(buf + page::kRight, p.right);
     if (p.leaf())

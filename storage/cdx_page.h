@@ -6,21 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "storage/cdx_layout.h"
 
 namespace storage::cdx {
-
-struct Entry {
-    std::string key;  // always the full key length
-    std::uint32_t rec = 0;
-    std::uint32_t child = 0;  // interior entries only
-    // Leaves: the key's trailing pad bytes and its stored bytes after the entry before it in
-    // its page, valid while the page is measured.
-    mutable std::uint16_t trail = 0;
-    mutable std::uint16_t stored = 0;
-};
 
 // Bit widths of a leaf's entries.
 struct LeafFormat {
@@ -44,12 +35,26 @@ struct KeyShape {
     std::uint8_t pad = 0x20;
 };
 
-struct Page {
+// What an entry holds besides its key.
+struct Slot {
+    std::uint32_t rec = 0;
+    std::uint32_t child = 0;  // interior entries only
+    // Leaves: the key's trailing pad bytes and its stored bytes after the entry before it in
+    // its page, valid while the page is measured.
+    std::uint16_t trail = 0;
+    std::uint16_t stored = 0;
+};
+
+// A page's entries are kept by column: the keys side by side at the order's key length, and
+// their slots, so that adding, removing and moving entries copies plain bytes.
+class Page {
+public:
+    explicit Page(int keyLength = 0) : length_(static_cast<std::size_t>(keyLength)) {}
+
     std::uint32_t offset = 0;
     std::uint16_t attributes = 0;
     std::uint32_t left = kNone;
     std::uint32_t right = kNone;
-    std::vector<Entry> entries;
     LeafFormat format;  // leaves only
     // The sum of a leaf's stored key bytes, or -1 while its entries are not measured (their
     // trail and stored counts are valid only when it is not -1). Whoever replaces a leaf's
@@ -62,19 +67,47 @@ struct Page {
 
     bool leaf() const { return attributes & page::kLeaf; }
     bool root() const { return attributes & page::kRoot; }
-    const Entry& last() const { return entries.back(); }
+
+    std::size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    std::size_t keyLength() const { return length_; }
+    std::string_view key(std::size_t i) const { return {keys_.data() + i * length_, length_}; }
+    char* keyData(std::size_t i) { return keys_.data() + i * length_; }
+    // Measuring a leaf (which a const page allows) only fills its slots' counts.
+    Slot& slot(std::size_t i) const { return slots_[i]; }
+    std::uint32_t rec(std::size_t i) const { return slots_[i].rec; }
+    std::uint32_t child(std::size_t i) const { return slots_[i].child; }
+    std::string_view lastKey() const { return key(size() - 1); }
+    std::uint32_t lastRec() const { return slots_.back().rec; }
+
+    // Adds an entry at i (its counts unmeasured), replaces the one at i, removes [first, last).
+    void insert(std::size_t i, std::string_view key, std::uint32_t rec, std::uint32_t child = 0);
+    void set(std::size_t i, std::string_view key, std::uint32_t rec, std::uint32_t child = 0);
+    void erase(std::size_t first, std::size_t last);
+    // Makes the page hold n entries with unset keys and slots (to be filled by the caller).
+    void resize(std::size_t n);
+    // Moves the entries [first, last) of from to index at of this page, with their slots.
+    void moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t at);
+    // Exchanges the entries of two pages of the same key length.
+    void swapEntries(Page& other);
+
+private:
+    std::size_t length_;
+    std::vector<char> keys_;
+    mutable std::vector<Slot> slots_;
 };
 
-// Stored bytes of a measured entry after prev (null for a page's first key).
-int storedAfter(const Entry* prev, const Entry& e, const KeyShape& shape);
-// Measures e after prev.
-void measureEntry(const Entry* prev, const Entry& e, const KeyShape& shape);
+// Stored bytes of a key with trail trailing pad bytes after the key prev (empty for a page's
+// first key).
+int storedAfter(std::string_view prev, std::string_view key, int trail, const KeyShape& shape);
+// Measures the entry at i of a leaf after the entry before it.
+void measureEntry(const Page& p, std::size_t i, const KeyShape& shape);
 
 // Free bytes of a leaf.
 int leafFreeSpace(const Page& p, const KeyShape& shape);
-// Adds entry e at index i of a leaf, or removes the entry at i, re-measuring only the keys whose
+// Adds an entry at index i of a leaf, or removes the entry at i, re-measuring only the keys whose
 // compression changes.
-void insertLeafEntry(Page& p, std::size_t i, Entry e, const KeyShape& shape);
+void insertLeafEntry(Page& p, std::size_t i, std::string_view key, std::uint32_t rec, const KeyShape& shape);
 void eraseLeafEntry(Page& p, std::size_t i, const KeyShape& shape);
 
 // Decodes a page read from disk; a malformed page stops the program (9201).

@@ -13,7 +13,7 @@ namespace {
 // An empty leaf for keys of the given length at offset, with the given attributes.
 Page emptyLeaf(std::uint32_t offset, std::uint16_t attributes, int keyLength)
 {
-    Page p;
+    Page p(keyLength);
     p.offset = offset;
     p.attributes = attributes;
     p.format = LeafFormat::forKeyLength(keyLength);
@@ -43,9 +43,10 @@ TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
 {
     KeyShape shape{10, 0x20};
     Page p = emptyLeaf(1536, page::kLeaf | page::kRoot, 10);
-    p.entries = {{"AAAAAAAAAA", 1, 0}, {"BBBBBBBBBB", 65535, 0}};
+    p.insert(0, "AAAAAAAAAA", 1);
+    p.insert(1, "BBBBBBBBBB", 65535);
     EXPECT_EQ(leafFreeSpace(p, shape), 488 - 2 * 3 - 20);
-    insertLeafEntry(p, 2, {"CCCCCCCCCC", 65536, 0}, shape);
+    insertLeafEntry(p, 2, "CCCCCCCCCC", 65536, shape);
     p.format.widenFor(65536);
     EXPECT_EQ(p.format.entryBytes, 4);
     EXPECT_EQ(p.format.recBits, 24);
@@ -57,9 +58,9 @@ TEST(CdxPage, RecordAboveTheMaskWidensEveryEntry)
     EXPECT_EQ(buf[leaf::kRecBits], 24);
     Page back;
     decodePage(buf.data(), 1536, shape, back);
-    ASSERT_EQ(back.entries.size(), 3u);
-    EXPECT_EQ(back.entries[2].rec, 65536u);
-    EXPECT_EQ(back.entries[1].key, "BBBBBBBBBB");
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back.rec(2), 65536u);
+    EXPECT_EQ(back.key(1), "BBBBBBBBBB");
 }
 
 TEST(CdxPage, SmithsonSharesFiveBytesWithSmithAndStoresThreeLetters)
@@ -67,7 +68,8 @@ TEST(CdxPage, SmithsonSharesFiveBytesWithSmithAndStoresThreeLetters)
     KeyShape shape{10, 0x20};
     Page p = emptyLeaf(2048, page::kLeaf, 10);
     p.left = 1536;
-    p.entries = {{"SMITH     ", 7, 0}, {"SMITHSON  ", 9, 0}};
+    p.insert(0, "SMITH     ", 7);
+    p.insert(1, "SMITHSON  ", 9);
     std::array<std::uint8_t, 512> buf;
     encodePage(p, shape, buf.data());
     // Entry 1: record 9 in the low 16 bits, duplicate count 5 above, trailing count 2 on top.
@@ -84,25 +86,26 @@ TEST(CdxPage, SmithsonSharesFiveBytesWithSmithAndStoresThreeLetters)
     EXPECT_EQ(testing::le32({buf.begin(), buf.end()}, page::kRight), kNone);
     Page back;
     decodePage(buf.data(), 2048, shape, back);
-    ASSERT_EQ(back.entries.size(), 2u);
-    EXPECT_EQ(back.entries[1].key, "SMITHSON  ");
-    EXPECT_EQ(back.entries[0].key, "SMITH     ");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back.key(1), "SMITHSON  ");
+    EXPECT_EQ(back.key(0), "SMITH     ");
 }
 
 TEST(CdxPage, InteriorEntriesAreKeyThenBigEndianRecordAndChild)
 {
     KeyShape shape{8, 0};
-    Page p;
+    Page p(8);
     p.offset = 1024;
     p.attributes = page::kRoot;
-    p.entries = {{std::string("\x80\0\0\0\0\0\0\1", 8), 0x01020304, 0x00000600}};
+    const std::string key("\x80\0\0\0\0\0\0\1", 8);
+    p.insert(0, key, 0x01020304, 0x00000600);
     std::array<std::uint8_t, 512> buf;
     encodePage(p, shape, buf.data());
     EXPECT_EQ(buf[0], 1);
     EXPECT_EQ(buf[2], 1);
     EXPECT_EQ(testing::be32({buf.begin(), buf.end()}, 12 + 8), 0x01020304u);
     EXPECT_EQ(testing::be32({buf.begin(), buf.end()}, 12 + 12), 0x600u);
-    p.entries.resize(static_cast<std::size_t>(interiorCapacity(8)) + 1, p.entries[0]);
+    while (p.size() <= static_cast<std::size_t>(interiorCapacity(8))) p.insert(p.size(), key, 0x01020304, 0x00000600);
     testing::CatchStops stops;
     try {
         encodePage(p, shape, buf.data());
@@ -117,7 +120,8 @@ TEST(CdxPage, DamagedLeavesStopWithIndexCorrupted)
 {
     KeyShape shape{10, 0x20};
     Page p = emptyLeaf(2048, page::kLeaf, 10);
-    p.entries = {{"SMITH     ", 7, 0}, {"SMITHSON  ", 9, 0}};
+    p.insert(0, "SMITH     ", 7);
+    p.insert(1, "SMITHSON  ", 9);
     std::array<std::uint8_t, 512> good;
     encodePage(p, shape, good.data());
     struct Case {
@@ -154,8 +158,8 @@ TEST(CdxPage, ALeafStoringPadBytesIsMeasuredAsThisProgramStoresIt)
     // disagree with it.
     KeyShape shape{10, 0x20};
     Page p = emptyLeaf(1536, page::kLeaf | page::kRoot, 10);
-    insertLeafEntry(p, 0, {"AB        ", 1, 0}, shape);
-    insertLeafEntry(p, 1, {"ABC       ", 2, 0}, shape);
+    insertLeafEntry(p, 0, "AB        ", 1, shape);
+    insertLeafEntry(p, 1, "ABC       ", 2, shape);
     std::array<std::uint8_t, 512> canonical;
     encodePage(p, shape, canonical.data());
     // Entries are 3 bytes: 16 record bits, 4 duplicate bits, 4 trailing bits. The first key's
@@ -172,9 +176,9 @@ TEST(CdxPage, ALeafStoringPadBytesIsMeasuredAsThisProgramStoresIt)
     foreign[507] = secondKeyByte;
     Page read;
     decodePage(foreign.data(), 1536, shape, read);
-    ASSERT_EQ(read.entries.size(), 2u);
-    EXPECT_EQ(read.entries[0].key, "AB        ");
-    EXPECT_EQ(read.entries[1].key, "ABC       ");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.key(0), "AB        ");
+    EXPECT_EQ(read.key(1), "ABC       ");
     EXPECT_EQ(leafFreeSpace(read, shape), canonicalFree);
     std::array<std::uint8_t, 512> again;
     encodePage(read, shape, again.data());

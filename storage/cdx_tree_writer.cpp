@@ -15,7 +15,7 @@ TreeWriter::TreeWriter(IndexFile& file, const KeyShape& shape, std::uint32_t max
 
 Page TreeWriter::startPage(bool leafPage, const Page* previous)
 {
-    Page p;
+    Page p(shape_.length);
     p.offset = file_.takePage();
     p.attributes = leafPage ? page::kLeaf : 0;
     p.format = leafFormat_;
@@ -44,50 +44,44 @@ void TreeWriter::flushPending()
     pending_.clear();
 }
 
-void TreeWriter::push(std::size_t level, Entry entry)
+void TreeWriter::push(std::size_t level, std::string_view key, std::uint32_t rec, std::uint32_t child)
 {
     bool leafLevel = level == 0;
     if (levels_.size() == level) levels_.push_back({startPage(leafLevel, nullptr), 0});
     Level& lv = levels_[level];
     Page& p = lv.page;
-    int cost = 0;
-    LeafFormat widened = p.format;
     if (leafLevel) {
-        widened.widenFor(entry.rec);
-        measureEntry(p.entries.empty() ? nullptr : &p.entries.back(), entry, shape_);
-        int widening = static_cast<int>(p.entries.size()) * (widened.entryBytes - p.format.entryBytes);
-        cost = widening + widened.entryBytes + entry.stored;
-    }
-    bool full = leafLevel ? lv.used + cost > leaf::kSpace
-                          : static_cast<int>(p.entries.size()) >= interiorCapacity(shape_.length);
-    if (full && !p.entries.empty()) {
-        Page next = startPage(leafLevel, &p);
-        p.right = next.offset;
-        Entry up{p.last().key, p.last().rec, p.offset};
-        write(p);
-        levels_[level].page = std::move(next);
-        levels_[level].used = 0;
-        push(level + 1, std::move(up));
-        Level& fresh = levels_[level];
-        if (leafLevel) {
-            widened = fresh.page.format;
-            widened.widenFor(entry.rec);
-            entry.stored = static_cast<std::uint16_t>(storedAfter(nullptr, entry, shape_));
-            cost = widened.entryBytes + entry.stored;
-            fresh.page.keyBytes += entry.stored;
+        // Measured in place: added at the end, then taken out again when it opens the next page.
+        p.insert(p.size(), key, rec);
+        measureEntry(p, p.size() - 1, shape_);
+        LeafFormat widened = p.format;
+        widened.widenFor(rec);
+        int widening = static_cast<int>(p.size() - 1) * (widened.entryBytes - p.format.entryBytes);
+        int cost = widening + widened.entryBytes + p.slot(p.size() - 1).stored;
+        if (lv.used + cost <= leaf::kSpace || p.size() == 1) {
+            lv.used += cost;
+            p.format = widened;
+            p.keyBytes += p.slot(p.size() - 1).stored;
+            return;
         }
-        fresh.used += cost;
-        fresh.page.format = widened;
-        fresh.page.entries.push_back(std::move(entry));
+        p.erase(p.size() - 1, p.size());
+    } else if (static_cast<int>(p.size()) < interiorCapacity(shape_.length) || p.empty()) {
+        p.insert(p.size(), key, rec, child);
         return;
     }
-    lv.used += cost;
-    p.format = widened;
-    if (leafLevel) p.keyBytes += entry.stored;
-    p.entries.push_back(std::move(entry));
+    // The page is full: it is written and the key opens the next page of its level.
+    Page next = startPage(leafLevel, &p);
+    p.right = next.offset;
+    std::string upKey(p.lastKey());
+    std::uint32_t upRec = p.lastRec(), upChild = p.offset;
+    write(p);
+    levels_[level].page = std::move(next);
+    levels_[level].used = 0;
+    push(level + 1, upKey, upRec, upChild);
+    push(level, key, rec, child);
 }
 
-void TreeWriter::add(std::string_view key, std::uint32_t rec) { push(0, Entry{std::string(key), rec, 0}); }
+void TreeWriter::add(std::string_view key, std::uint32_t rec) { push(0, key, rec, 0); }
 
 std::uint32_t TreeWriter::finish()
 {
@@ -100,9 +94,10 @@ std::uint32_t TreeWriter::finish()
             flushPending();
             return p.offset;
         }
-        Entry up{p.last().key, p.last().rec, p.offset};
+        std::string upKey(p.lastKey());
+        std::uint32_t upRec = p.lastRec(), upChild = p.offset;
         write(p);
-        push(level + 1, std::move(up));
+        push(level + 1, upKey, upRec, upChild);
     }
 }
 

@@ -27,7 +27,7 @@ private:
         int used = 0;  // leaves: bytes of entries and key bytes
     };
     Page startPage(bool leafPage, const Page* previous);
-    void push(std::size_t level, Entry entry);
+    void push(std::size_t level, std::string_view key, std::uint32_t rec, std::uint32_t child);
     void write(const Page& p);
     void flushPending();
 
