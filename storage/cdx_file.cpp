@@ -74,7 +74,7 @@ std::string directoryKey(std::string_view name) { return characterKey(name, kDir
 
 IndexFile::IndexFile(std::unique_ptr<platform::File> file, std::string path, const FileOptions& options)
     : file_(std::move(file)), path_(std::move(path)), tableName_(options.tableName),
-      heldChangesLimit_(options.heldChangesLimit)
+      heldBytesLimit_(options.heldBytesLimit)
 {
     nextPage_ = roundUpToPage(file_->size());
 }
@@ -84,7 +84,7 @@ IndexFile::~IndexFile()
     // What is held back is what direct writes would already have put on the disk. A destructor
     // cannot report, so a failed write here is lost as it would be on a crash.
     if (closed_) return;
-    if (readLocks_ == 0 && writeLocks_ == 0) encodeHeld();
+    if (readLocks_ == 0 && writeLocks_ == 0) writeChangedPages();
     writeHeld();
     if (std::uncaught_exceptions() == 0 && readLocks_ == 0 && writeLocks_ == 0) close();
 }
@@ -93,8 +93,10 @@ void IndexFile::fail(int number, const char* message)
 {
     // The stop may end the program: the pages of finished operations must not go with it. Under
     // a write lock the cached pages may be half changed, so only those encoded before are kept.
-    if (file_) {
-        if (writeLocks_ == 0) encodeHeld();
+    // (Shared use has written everything at the last unlock.) Write failures here are not
+    // reported again: the stop is on its way.
+    if (file_ && holdsWrites()) {
+        if (writeLocks_ == 0) writeChangedPages();
         writeHeld();
     }
     integrityStop(number, message, path_, tableName_);
@@ -394,16 +396,37 @@ bool IndexFile::writeHeldHead()
     return writeFreeHead(head.size(), head.data());
 }
 
-void IndexFile::encodeHeld()
+bool IndexFile::writeChangedPages()
 {
-    for (Order* o : allOrders()) o->writeChanged();
+    bool ok = writeHeld();
+    std::vector<ChangedPage> pages;
+    for (Order* o : allOrders()) o->takeChanged(pages);
+    nextHeldCheck_ = kHeldCheckStep;
+    if (pages.empty()) return ok;
+    if (readOnly()) fail(fail::kReadOnly, "qx_cdxIndexPageWrite on readonly database.");
+    if (shared() && writeLocks_ == 0) fail(fail::kNotLocked, "qx_cdxIndexPageWrite on not locked index file.");
+    written_ = true;
+    std::sort(pages.begin(), pages.end(), [](const ChangedPage& a, const ChangedPage& b) { return a.offset < b.offset; });
+    std::vector<std::uint8_t> run;
+    std::uint32_t start = 0;
+    auto writeRun = [&] {
+        if (!run.empty() && file_->writeAt(start, run.data(), run.size()) != static_cast<std::int64_t>(run.size())) ok = false;
+        run.clear();
+    };
+    for (const ChangedPage& c : pages) {
+        if (!run.empty() && (c.offset != start + run.size() || run.size() >= kRunPages * kPageSize)) writeRun();
+        if (run.empty()) start = c.offset;
+        run.resize(run.size() + kPageSize);
+        encodePage(*c.page, *c.shape, run.data() + run.size() - kPageSize);
+    }
+    writeRun();
+    return ok;
 }
 
 void IndexFile::flush()
 {
-    encodeHeld();
     if (!writeHeldHead()) fail(fail::kWrite, "Write in index page failed (ver.ex)");
-    if (!writeHeld()) fail(fail::kWrite, "Write in index page failed.");
+    if (!writeChangedPages()) fail(fail::kWrite, "Write in index page failed.");
 }
 
 void IndexFile::readLink(std::uint32_t offset, std::uint8_t* link)
@@ -431,6 +454,17 @@ std::size_t IndexFile::heldChanges()
     std::size_t n = 0;
     for (Order* o : allOrders()) n += o->changedCount();
     return n;
+}
+
+bool IndexFile::heldOverBudget()
+{
+    const std::size_t pages = heldChanges();
+    if (pages < nextHeldCheck_) return false;
+    std::size_t bytes = 0;
+    for (Order* o : allOrders()) bytes += o->changedBytes();
+    if (bytes > heldBytesLimit_) return true;
+    nextHeldCheck_ = pages + std::max(kHeldCheckStep, pages / 4);
+    return false;
 }
 
 void IndexFile::trimCaches()
@@ -583,8 +617,7 @@ void IndexFile::abandonLock(bool write)
 
 void IndexFile::flushChanges()
 {
-    // Alone, changed pages stay in the caches, encoded only when they are many or at a flush.
-    if (!holdsWrites() || heldChanges() > heldChangesLimit_) encodeHeld();
+    if (!holdsWrites() && !writeChangedPages()) fail(fail::kWrite, "Write in index page failed.");
     std::array<std::uint8_t, kPageSize> page{};
     for (std::uint32_t offset : released_) {
         put32(page.data(), freeHead_);
@@ -592,6 +625,9 @@ void IndexFile::flushChanges()
         freeHead_ = offset;
     }
     released_.clear();
+    // Alone, changed pages stay in the caches until a flush, or until they take too much memory;
+    // then they go out with the free pages, so that the file on disk is whole.
+    if (holdsWrites() && heldOverBudget() && !writeChangedPages()) fail(fail::kWrite, "Write in index page failed.");
     std::array<std::uint8_t, 8> buf;
     put32(buf.data(), freeHead_);
     if (shared()) {

@@ -27,8 +27,9 @@ struct FileOptions {
     platform::Share share = platform::Share::Exclusive;
     platform::Access access = platform::Access::ReadWrite;
     std::string tableName;  // named in integrity failures
-    // Changed pages held in the caches in exclusive use before they are encoded.
-    std::size_t heldChangesLimit = 4096;
+    // Memory the changed pages held in the caches in exclusive use may take before they are
+    // written.
+    std::size_t heldBytesLimit = std::size_t{32} << 20;
 };
 
 struct BuildOptions {
@@ -114,7 +115,12 @@ private:
     bool holdsWrites() const { return !file_->shared() && !file_->readOnly(); }
     void trimCaches();
     std::size_t heldChanges();
-    void encodeHeld();
+    // Whether the changed pages held in the caches take more memory than allowed; the memory
+    // is summed again only after a quarter more pages changed, so that asking costs little.
+    bool heldOverBudget();
+    // Writes the encoded pages held back, then encodes the orders' changed pages and writes
+    // them in runs of consecutive pages; false when a write failed.
+    bool writeChangedPages();
     bool writeHeldHead();
     bool writeHeld();
     void readLink(std::uint32_t offset, std::uint8_t* link);
@@ -130,7 +136,9 @@ private:
     std::unique_ptr<platform::File> file_;
     std::string path_;
     std::string tableName_;
-    std::size_t heldChangesLimit_;
+    std::size_t heldBytesLimit_;
+    std::size_t nextHeldCheck_ = kHeldCheckStep;
+    static constexpr std::size_t kHeldCheckStep = 16;
     std::unique_ptr<Order> dir_;
     std::vector<std::unique_ptr<Order>> orders_;
     std::uint32_t freeHead_ = 0;

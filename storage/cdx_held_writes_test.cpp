@@ -43,12 +43,12 @@ std::vector<std::uint8_t> withoutChangeCounter(std::vector<std::uint8_t> bytes)
 // reads between them, an order replaced half way (its pages go to the free list and are taken
 // again), and flushes at the given steps. Returns the file bytes seen after each flush and after the close.
 std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Share share, unsigned seed,
-                                           const std::set<int>& flushAt, std::size_t heldChangesLimit)
+                                           const std::set<int>& flushAt, std::size_t heldBytesLimit)
 {
     std::vector<std::vector<std::uint8_t>> seen;
     FileOptions use;
     use.share = share;
-    use.heldChangesLimit = heldChangesLimit;
+    use.heldBytesLimit = heldBytesLimit;
     auto ix = IndexFile::create(path, use);
     BuildOptions b;
     b.maxRec = kBuilt;
@@ -100,17 +100,20 @@ TEST(CdxHeldWrites, ExclusiveFileMatchesTheFileWrittenPageByPage)
 {
     testing::TempDir dir;
     // Without a flush before the order is replaced, the file header is still held when the
-    // free list changes. A small limit of held changed pages encodes them between flushes.
+    // free list changes. A small memory limit for held changed pages writes them between flushes.
     struct Case {
         unsigned seed;
         std::set<int> flushAt;
-        std::size_t heldChangesLimit;
-    } cases[] = {{1, {}, 4096}, {2, {0, 777, 2999, 3000, 4500}, 4096}, {3, {3001}, 4096}, {4, {1500, 4000}, 5}};
+        std::size_t heldBytesLimit;
+    } cases[] = {{1, {}, FileOptions{}.heldBytesLimit},
+                 {2, {0, 777, 2999, 3000, 4500}, FileOptions{}.heldBytesLimit},
+                 {3, {3001}, FileOptions{}.heldBytesLimit},
+                 {4, {1500, 4000}, 5000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::string held = dir.file("HELD.NTX"), direct = dir.file("DIRECT.NTX");
-        auto heldBytes = run(held, platform::Share::Exclusive, c.seed, c.flushAt, c.heldChangesLimit);
-        auto directBytes = run(direct, platform::Share::Shared, c.seed, c.flushAt, c.heldChangesLimit);
+        auto heldBytes = run(held, platform::Share::Exclusive, c.seed, c.flushAt, c.heldBytesLimit);
+        auto directBytes = run(direct, platform::Share::Shared, c.seed, c.flushAt, c.heldBytesLimit);
         ASSERT_EQ(heldBytes.size(), c.flushAt.size() + 1);
         ASSERT_EQ(heldBytes.size(), directBytes.size());
         for (std::size_t i = 0; i < heldBytes.size(); ++i) {
@@ -161,7 +164,7 @@ TEST(CdxHeldWrites, AStopOutsideAnOperationWritesWhatFinishedOperationsLeft)
         testing::TempDir dir;
         std::string path = dir.file("S.NTX");
         FileOptions use;
-        use.heldChangesLimit = 20;
+        use.heldBytesLimit = 20000;
         auto ix = IndexFile::create(path, use);
         ix->createOrder(order("NAME", 'C', 12), {}, [](KeySorter&) {});
         ix->flush();

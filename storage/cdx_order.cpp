@@ -80,17 +80,23 @@ void Order::dropCache()
     position_ = -1;
 }
 
-void Order::writeChanged()
+void Order::takeChanged(std::vector<ChangedPage>& out)
 {
-    std::array<std::uint8_t, kPageSize> buf;
     for (std::uint32_t offset : changedPages_) {
         auto it = cache_.find(offset);
         if (it == cache_.end() || !it->second->changed) continue;  // forgotten since
-        encodePage(*it->second, shape_, buf.data());
-        file_.writePage(offset, buf.data());
+        out.push_back({offset, it->second.get(), &shape_});
         it->second->changed = false;
     }
     changedPages_.clear();
+}
+
+std::size_t Order::changedBytes() const
+{
+    std::size_t bytes = 0;
+    for (std::uint32_t offset : changedPages_)
+        if (auto it = cache_.find(offset); it != cache_.end()) bytes += it->second->memoryBytes();
+    return bytes;
 }
 
 void Order::trimCache(std::size_t limit, std::size_t keep)

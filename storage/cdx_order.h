@@ -34,6 +34,13 @@ struct OrderProperties {
     bool upper = false;
 };
 
+// A changed page on its way to the file.
+struct ChangedPage {
+    std::uint32_t offset;
+    const Page* page;
+    const KeyShape* shape;
+};
+
 struct KeyRef {
     std::string key;
     std::uint32_t rec = 0;  // 0: no current key
@@ -82,10 +89,14 @@ public:
     bool addKey(const std::string& key, std::uint32_t rec);
     bool deleteKey(const std::string& key, std::uint32_t rec);
 
-    // Called by the file: drop every cached page, write changed pages, keep few pages.
+    // Called by the file: drop every cached page, hand over changed pages, keep few pages.
     void dropCache();
-    void writeChanged();
+    // Appends the changed pages to out and counts them unchanged: the caller encodes and writes
+    // them before the next operation of the order.
+    void takeChanged(std::vector<ChangedPage>& out);
     std::size_t changedCount() const { return changedPages_.size(); }
+    // Memory taken by the changed pages.
+    std::size_t changedBytes() const;
     // Past limit unchanged pages, keeps the keep most recently used (and every changed one).
     void trimCache(std::size_t limit, std::size_t keep);
     // Reads the root page (an unreadable root makes the order unusable).

@@ -90,6 +90,8 @@ public:
     void moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t at);
     // Exchanges the entries of two pages of the same key length.
     void swapEntries(Page& other);
+    // Memory the page takes, roughly.
+    std::size_t memoryBytes() const { return sizeof(Page) + keys_.capacity() + slots_.capacity() * sizeof(Slot); }
 
 private:
     std::size_t length_;
