@@ -33,16 +33,16 @@ Order::Order(IndexFile& file, OrderProperties props, std::uint32_t headerOffset,
 
 Page* Order::load(std::uint32_t offset)
 {
-    auto it = cache_.find(offset);
-    if (it == cache_.end()) {
+    Page* p = cache_.find(offset);
+    if (!p) {
         std::array<std::uint8_t, kPageSize> buf;
         file_.readPage(offset, buf.data());
         auto page = std::make_unique<Page>(shape_.length);
         decodePage(buf.data(), offset, shape_, *page);
-        it = cache_.emplace(offset, std::move(page)).first;
+        p = cache_.insert(std::move(page));
     }
-    it->second->lastUse = ++tick_;
-    return it->second.get();
+    p->lastUse = ++tick_;
+    return p;
 }
 
 Page* Order::newPage(bool leafPage)
@@ -53,9 +53,7 @@ Page* Order::newPage(bool leafPage)
     page->format = LeafFormat::forKeyLength(shape_.length);
     markChanged(page.get());
     page->lastUse = ++tick_;
-    Page* p = page.get();
-    cache_[p->offset] = std::move(page);
-    return p;
+    return cache_.insert(std::move(page));
 }
 
 void Order::forget(Page* p)
@@ -83,10 +81,10 @@ void Order::dropCache()
 void Order::takeChanged(std::vector<ChangedPage>& out)
 {
     for (std::uint32_t offset : changedPages_) {
-        auto it = cache_.find(offset);
-        if (it == cache_.end() || !it->second->changed) continue;  // forgotten since
-        out.push_back({offset, it->second.get(), &shape_});
-        it->second->changed = false;
+        Page* p = cache_.find(offset);
+        if (!p || !p->changed) continue;  // forgotten since
+        out.push_back({offset, p, &shape_});
+        p->changed = false;
     }
     changedPages_.clear();
 }
@@ -95,7 +93,7 @@ std::size_t Order::changedBytes() const
 {
     std::size_t bytes = 0;
     for (std::uint32_t offset : changedPages_)
-        if (auto it = cache_.find(offset); it != cache_.end()) bytes += it->second->memoryBytes();
+        if (const Page* p = cache_.find(offset)) bytes += p->memoryBytes();
     return bytes;
 }
 
@@ -104,8 +102,9 @@ void Order::trimCache(std::size_t limit, std::size_t keep)
     // Changed pages are not counted: they stay until they are written.
     if (cache_.size() <= limit + changedPages_.size()) return;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> uses;
-    for (auto& [offset, page] : cache_)
-        if (!page->changed) uses.emplace_back(page->lastUse, offset);
+    cache_.forEach([&uses](const Page& p) {
+        if (!p.changed) uses.emplace_back(p.lastUse, p.offset);
+    });
     std::sort(uses.begin(), uses.end(), std::greater<>());
     for (std::size_t i = keep; i < uses.size(); ++i) cache_.erase(uses[i].second);
     path_.clear();
@@ -266,8 +265,7 @@ void Order::setNone()
 // The position of the current key in the tree (exact), or of the first key after it.
 std::optional<Order::Pos> Order::locateCurrent(bool& exact)
 {
-    auto it = hintOffset_ ? cache_.find(hintOffset_) : cache_.end();
-    if (it != cache_.end() && it->second.get() == hint_.leaf && hint_.index < static_cast<int>(hint_.leaf->size()) &&
+    if (hintOffset_ && cache_.find(hintOffset_) == hint_.leaf && hint_.index < static_cast<int>(hint_.leaf->size()) &&
         sameEntry(*hint_.leaf, static_cast<std::size_t>(hint_.index), cur_.key, cur_.rec)) {
         exact = true;
         return hint_;

@@ -11,11 +11,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "storage/cdx_header.h"
 #include "storage/cdx_page.h"
+#include "storage/cdx_page_map.h"
 
 namespace storage::cdx {
 
@@ -152,7 +152,7 @@ private:
     KeyShape shape_;
     std::uint32_t headerOffset_;
     std::uint32_t root_;
-    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> cache_;
+    PageMap cache_;
     std::uint64_t tick_ = 0;
     std::vector<std::uint32_t> changedPages_;  // offsets marked changed since the last write
     std::vector<Level> path_;

@@ -65,6 +65,10 @@ void Page::erase(std::size_t first, std::size_t last)
 
 void Page::resize(std::size_t n)
 {
+    // Room for a few more keys, as a page read is often a page about to take one.
+    const std::size_t room = n + n / 4 + 4;
+    keys_.reserve(room * length_);
+    slots_.reserve(room);
     keys_.resize(n * length_);
     slots_.resize(n);
 }

@@ -592,7 +592,10 @@ bool Dbf::writeRecord()
             return true;
         }
         if (appended_ && (held == 0 || recNo_ == appendedFirst_ + held)) {
-            if (held == 0) appendedFirst_ = recNo_;
+            if (held == 0) {
+                appendedFirst_ = recNo_;
+                appendedRun_.reserve(static_cast<std::size_t>(kReadAheadBytes) + buffer_.size());
+            }
             appendedRun_.insert(appendedRun_.end(), buffer_.begin(), buffer_.end());
             return appendedRun_.size() < static_cast<std::size_t>(kReadAheadBytes) || flushAppended();
         }
@@ -606,7 +609,10 @@ bool Dbf::flushAppended()
     // Taken out first: a failure is reported once, even when the error handler unwinds.
     std::vector<std::uint8_t> run;
     run.swap(appendedRun_);
-    return writeRecords(appendedFirst_, run.data(), run.size());
+    const bool ok = writeRecords(appendedFirst_, run.data(), run.size());
+    run.clear();
+    appendedRun_.swap(run);  // its memory serves the next run
+    return ok;
 }
 
 bool Dbf::writeRecords(long first, const std::uint8_t* bytes, std::size_t n)
