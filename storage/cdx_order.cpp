@@ -722,6 +722,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
     // page, or takes its shortfall from the fronts of the pages after it.
     std::vector<Page> added(targets.size() > sub.size() ? targets.size() - sub.size() : 0, Page(shape_.length));
     auto target = [&](std::size_t t) -> Page& { return t < sub.size() ? *sub[t] : added[t - sub.size()]; };
+    for (std::size_t t = 0; t < targets.size(); ++t) target(t).reserveFor(targets[t].count);
     for (std::size_t t = 0; t < targets.size(); ++t) {
         Page& dst = target(t);
         const std::size_t want = targets[t].count;

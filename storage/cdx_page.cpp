@@ -65,12 +65,16 @@ void Page::erase(std::size_t first, std::size_t last)
 
 void Page::resize(std::size_t n)
 {
-    // Room for a few more keys, as a page read is often a page about to take one.
+    reserveFor(n);
+    keys_.resize(n * length_);
+    slots_.resize(n);
+}
+
+void Page::reserveFor(std::size_t n)
+{
     const std::size_t room = n + n / 4 + 4;
     keys_.reserve(room * length_);
     slots_.reserve(room);
-    keys_.resize(n * length_);
-    slots_.resize(n);
 }
 
 void Page::moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t at)
