@@ -72,6 +72,7 @@ void Page::resize(std::size_t n)
 
 void Page::reserveFor(std::size_t n)
 {
+    if (slots_.capacity() > n) return;  // room for the next key already
     const std::size_t room = n + n / 4 + 4;
     keys_.reserve(room * length_);
     slots_.reserve(room);
