@@ -37,7 +37,7 @@ Page* Order::load(std::uint32_t offset)
     if (!p) {
         std::array<std::uint8_t, kPageSize> buf;
         file_.readPage(offset, buf.data());
-        auto page = std::make_unique<Page>(shape_.length);
+        auto page = blankPage();
         decodePage(buf.data(), offset, shape_, *page);
         p = cache_.insert(std::move(page));
     }
@@ -45,9 +45,23 @@ Page* Order::load(std::uint32_t offset)
     return p;
 }
 
+std::unique_ptr<Page> Order::blankPage()
+{
+    if (spare_.empty()) return std::make_unique<Page>(shape_.length);
+    std::unique_ptr<Page> p = std::move(spare_.back());
+    spare_.pop_back();
+    p->recycle(shape_.length);
+    return p;
+}
+
+void Order::recycle(std::unique_ptr<Page> p)
+{
+    if (p && spare_.size() < kSparePages) spare_.push_back(std::move(p));
+}
+
 Page* Order::newPage(bool leafPage)
 {
-    auto page = std::make_unique<Page>(shape_.length);
+    auto page = blankPage();
     page->offset = file_.takePage();
     page->attributes = leafPage ? page::kLeaf : 0;
     page->format = LeafFormat::forKeyLength(shape_.length);
@@ -59,7 +73,7 @@ Page* Order::newPage(bool leafPage)
 void Order::forget(Page* p)
 {
     file_.releasePage(p->offset);
-    cache_.erase(p->offset);
+    recycle(cache_.take(p->offset));
 }
 
 void Order::markChanged(Page* p)
@@ -106,7 +120,7 @@ void Order::trimCache(std::size_t limit, std::size_t keep)
         if (!p.changed) uses.emplace_back(p.lastUse, p.offset);
     });
     std::sort(uses.begin(), uses.end(), std::greater<>());
-    for (std::size_t i = keep; i < uses.size(); ++i) cache_.erase(uses[i].second);
+    for (std::size_t i = keep; i < uses.size(); ++i) recycle(cache_.take(uses[i].second));
     path_.clear();
 }
 
@@ -720,8 +734,9 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
     }
     // Move only the keys that change pages: page t gives its surplus to the front of the next
     // page, or takes its shortfall from the fronts of the pages after it.
-    std::vector<Page> added(targets.size() > sub.size() ? targets.size() - sub.size() : 0, Page(shape_.length));
-    auto target = [&](std::size_t t) -> Page& { return t < sub.size() ? *sub[t] : added[t - sub.size()]; };
+    std::vector<std::unique_ptr<Page>> added;
+    while (sub.size() + added.size() < targets.size()) added.push_back(blankPage());
+    auto target = [&](std::size_t t) -> Page& { return t < sub.size() ? *sub[t] : *added[t - sub.size()]; };
     for (std::size_t t = 0; t < targets.size(); ++t) target(t).reserveFor(targets[t].count);
     for (std::size_t t = 0; t < targets.size(); ++t) {
         Page& dst = target(t);
@@ -740,10 +755,11 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         if (!sub[t]->empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
     std::vector<Page*> pages = placePages(sub, targets.size(), true);
     for (std::size_t t = 0; t < pages.size(); ++t) {
-        if (t >= sub.size()) pages[t]->swapEntries(added[t - sub.size()]);
+        if (t >= sub.size()) pages[t]->swapEntries(*added[t - sub.size()]);
         pages[t]->format = targets[t].format;
         pages[t]->keyBytes = targets[t].keyBytes;
     }
+    for (auto& p : added) recycle(std::move(p));
     std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
     kids.insert(kids.end(), pages.begin(), pages.end());
     kids.insert(kids.end(), group.begin() + static_cast<long>(hi) + 1, group.end());
@@ -772,7 +788,8 @@ bool Order::balanceInterior(Page* parent, int childIndex)
     }
     std::size_t needed = (total + cap - 1) / cap;
     if (!overflow && needed >= group.size()) return setParentEntries(parent, first, last, group);
-    Page all(shape_.length);
+    std::unique_ptr<Page> gathered = blankPage();
+    Page& all = *gathered;
     for (Page* kid : group) all.moveFrom(*kid, 0, kid->size(), all.size());
     std::vector<Page*> pages = placePages(group, needed, false);
     for (std::size_t j = 0; j < pages.size(); ++j) {
@@ -781,6 +798,7 @@ bool Order::balanceInterior(Page* parent, int childIndex)
         pages[j]->moveFrom(all, 0, take, 0);
     }
     if (!all.empty()) corrupt("qx_cdxPageKeyIntBalance: iNodeKeys calculated wrong!.");
+    recycle(std::move(gathered));
     setParentEntries(parent, first, last, pages);
     return true;
 }

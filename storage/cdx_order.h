@@ -122,6 +122,9 @@ private:
 
     Page* load(std::uint32_t offset);
     Page* newPage(bool leafPage);
+    // Pages taken out of the cache keep their memory for the next pages made or read.
+    std::unique_ptr<Page> blankPage();
+    void recycle(std::unique_ptr<Page> p);
     void forget(Page* p);
     static int searchPage(const Page& p, const SearchKey& sk);
     Pos descend(const SearchKey& sk);
@@ -153,6 +156,8 @@ private:
     std::uint32_t headerOffset_;
     std::uint32_t root_;
     PageMap cache_;
+    std::vector<std::unique_ptr<Page>> spare_;
+    static constexpr std::size_t kSparePages = 64;
     std::uint64_t tick_ = 0;
     std::vector<std::uint32_t> changedPages_;  // offsets marked changed since the last write
     std::vector<Level> path_;

@@ -87,6 +87,19 @@ void Page::moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t
     from.erase(first, last);
 }
 
+void Page::recycle(int keyLength)
+{
+    std::vector<char> keys;
+    std::vector<Slot> slots;
+    keys.swap(keys_);
+    slots.swap(slots_);
+    *this = Page(keyLength);
+    keys.clear();
+    slots.clear();
+    keys_.swap(keys);
+    slots_.swap(slots);
+}
+
 void Page::swapEntries(Page& other)
 {
     keys_.swap(other.keys_);
@@ -229,7 +242,7 @@ void decodeInterior(const std::uint8_t* buf, const KeyShape& shape, int count, P
 
 void decodePage(const std::uint8_t* buf, std::uint32_t offset, const KeyShape& shape, Page& out)
 {
-    out = Page(shape.length);
+    out.recycle(shape.length);
     out.offset = offset;
     out.attributes = get16(buf + page::kAttributes);
     out.left = get32(buf + page::kLeft);

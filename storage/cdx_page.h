@@ -91,6 +91,8 @@ public:
     void reserveFor(std::size_t n);
     // Moves the entries [first, last) of from to index at of this page, with their slots.
     void moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t at);
+    // Makes the page a new page for keys of keyLength, keeping the memory of its entries.
+    void recycle(int keyLength);
     // Exchanges the entries of two pages of the same key length.
     void swapEntries(Page& other);
     // Memory the page takes, roughly.

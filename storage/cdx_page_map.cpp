@@ -35,13 +35,13 @@ Page* PageMap::insert(std::unique_ptr<Page> page)
     return c.page.get();
 }
 
-void PageMap::erase(std::uint32_t offset)
+std::unique_ptr<Page> PageMap::take(std::uint32_t offset)
 {
-    if (cells_.empty()) return;
+    if (cells_.empty()) return nullptr;
     const std::size_t mask = cells_.size() - 1;
     std::size_t hole = locate(offset);
-    if (!cells_[hole].page) return;
-    cells_[hole].page.reset();
+    std::unique_ptr<Page> page = std::move(cells_[hole].page);
+    if (!page) return nullptr;
     --size_;
     // Entries after the hole that could live in it move back, so every lookup still finds its
     // page before reaching an empty cell.
@@ -52,6 +52,7 @@ void PageMap::erase(std::uint32_t offset)
         cells_[hole] = std::move(cells_[i]);
         hole = i;
     }
+    return page;
 }
 
 void PageMap::clear()

@@ -16,7 +16,9 @@ public:
     Page* find(std::uint32_t offset) const;
     // Adds a page under its offset (replacing one already there) and returns it.
     Page* insert(std::unique_ptr<Page> page);
-    void erase(std::uint32_t offset);
+    // Removes the page at offset and hands it over (null when there is none).
+    std::unique_ptr<Page> take(std::uint32_t offset);
+    void erase(std::uint32_t offset) { take(offset); }
     void clear();
     std::size_t size() const { return size_; }
 
