@@ -491,6 +491,8 @@ std::uint32_t IndexFile::takePage()
     readLink(offset, link.data());
     freeHead_ = get32(link.data());
     if (freeHead_ == offset) fail(fail::kRead, "qx_cdxIndexGetAvailPage: Read index page failed.");
+    // Whoever takes a page writes it; its free-page image held back need not go out first.
+    held_.erase(offset);
     return offset;
 }
 
