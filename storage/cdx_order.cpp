@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "storage/cdx_file.h"
@@ -151,8 +152,12 @@ std::vector<std::uint32_t> Order::allPages()
 
 int Order::searchPage(const Page& p, const SearchKey& sk)
 {
+    // As compareKeys, with what depends only on the lengths worked out once for the page.
+    const std::size_t length = p.keyLength(), n = std::min(length, sk.key.size());
+    const int tie = sk.key.size() == length || (sk.partial && sk.key.size() < length) ? 0 : length < sk.key.size() ? -1 : 1;
     auto less = [&](std::size_t i) {
-        int c = compareKeys(p.key(i), sk.key, sk.partial);
+        int c = n ? std::memcmp(p.key(i).data(), sk.key.data(), n) : 0;
+        if (c == 0) c = tie;
         return c < 0 || (c == 0 && (sk.last || p.rec(i) < sk.rec));
     };
     int lo = 0, hi = static_cast<int>(p.size());
