@@ -705,7 +705,21 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         };
         std::string_view prev;
         for (Page* kid : sub) {
+            // Stored bytes of the page's keys after its first, as the page measured them.
+            const int restBytes = kid->empty() ? 0 : kid->keyBytes - kid->slot(0).stored;
             for (std::size_t k = 0; k < kid->size(); ++k) {
+                if (k == 1 && t.format.recMask >= kid->format.recMask) {
+                    // No key of the page widens the target: when the rest of the page fits, it
+                    // joins at once, its keys stored as they are.
+                    const int rest = static_cast<int>(kid->size() - 1);
+                    const int need = used + rest * t.format.entryBytes + restBytes;
+                    if (need <= leaf::kSpace) {
+                        used = need;
+                        t.count += static_cast<std::size_t>(rest);
+                        prev = kid->lastKey();
+                        break;
+                    }
+                }
                 Slot& e = kid->slot(k);
                 const std::string_view key = kid->key(k);
                 for (;;) {
