@@ -605,10 +605,10 @@ void Order::linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to)
 
 // Reuses the group's pages in order for count pages, allocating or releasing the difference,
 // and links the result into the neighbour chain of its level.
-std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t count, bool leafPages)
+void Order::placePages(const PageList& group, std::size_t count, bool leafPages, PageList& pages)
 {
     std::uint32_t outerLeft = group.front()->left, outerRight = group.back()->right;
-    std::vector<Page*> pages;
+    pages.clear();
     for (std::size_t i = 0; i < count; ++i) pages.push_back(i < group.size() ? group[i] : newPage(leafPages));
     for (std::size_t i = count; i < group.size(); ++i) forget(group[i]);
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -620,7 +620,6 @@ std::vector<Page*> Order::placePages(std::vector<Page*>& group, std::size_t coun
     std::uint32_t last = pages.empty() ? outerLeft : pages.back()->offset;
     linkNeighbour(outerLeft, true, first);
     linkNeighbour(outerRight, false, last);
-    return pages;
 }
 
 bool Order::setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids)
@@ -657,9 +656,11 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         Page* kid = load(parent->child(static_cast<std::size_t>(childIndex)));
         if (leafFreeSpace(*kid, shape_) >= 0) return setParentEntries(parent, childIndex, childIndex, std::span<Page* const>(&kid, 1));
     }
+    std::array<std::byte, 2048> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
     int n = static_cast<int>(parent->size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
-    std::vector<Page*> group;
+    PageList group(&memory);
     for (int i = first; i <= last; ++i) {
         Page* kid = load(parent->child(static_cast<std::size_t>(i)));
         if (!kid->leaf() || kid->root() ||
@@ -667,7 +668,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
             corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
         group.push_back(kid);
     }
-    std::vector<int> free;
+    std::pmr::vector<int> free(&memory);
     for (Page* kid : group) free.push_back(leafFreeSpace(*kid, shape_));
     int oneEntry = group.front()->format.entryBytes + shape_.length;
     auto fullNotOver = [&](std::size_t i) { return free[i] >= 0 && free[i] < oneEntry; };
@@ -684,7 +685,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         // Nothing to repack; keep the parent's entries equal to the children's last keys.
         return setParentEntries(parent, first, last, group);
     }
-    std::vector<Page*> sub(group.begin() + static_cast<long>(lo), group.begin() + static_cast<long>(hi) + 1);
+    PageList sub(group.begin() + static_cast<long>(lo), group.begin() + static_cast<long>(hi) + 1, &memory);
     // Pack from the left, each page taking as many keys as fit. The keys are read where they
     // lie; the group's pages are measured (their free space was taken above), so only the
     // first key of each page has to be measured again against the key now before it.
@@ -693,7 +694,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
         LeafFormat format;
         int keyBytes = 0;
     };
-    std::vector<Target> targets;
+    std::pmr::vector<Target> targets(&memory);
     {
         Target t{0, LeafFormat::forKeyLength(shape_.length), 0};
         int used = 0;
@@ -753,7 +754,7 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
     }
     // Move only the keys that change pages: page t gives its surplus to the front of the next
     // page, or takes its shortfall from the fronts of the pages after it.
-    std::vector<std::unique_ptr<Page>> added;
+    std::pmr::vector<std::unique_ptr<Page>> added(&memory);
     while (sub.size() + added.size() < targets.size()) added.push_back(blankPage());
     auto target = [&](std::size_t t) -> Page& { return t < sub.size() ? *sub[t] : *added[t - sub.size()]; };
     for (std::size_t t = 0; t < targets.size(); ++t) target(t).reserveFor(targets[t].count);
@@ -772,14 +773,15 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
     }
     for (std::size_t t = targets.size(); t < sub.size(); ++t)
         if (!sub[t]->empty()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
-    std::vector<Page*> pages = placePages(sub, targets.size(), true);
+    PageList pages(&memory);
+    placePages(sub, targets.size(), true, pages);
     for (std::size_t t = 0; t < pages.size(); ++t) {
         if (t >= sub.size()) pages[t]->swapEntries(*added[t - sub.size()]);
         pages[t]->format = targets[t].format;
         pages[t]->keyBytes = targets[t].keyBytes;
     }
     for (auto& p : added) recycle(std::move(p));
-    std::vector<Page*> kids(group.begin(), group.begin() + static_cast<long>(lo));
+    PageList kids(group.begin(), group.begin() + static_cast<long>(lo), &memory);
     kids.insert(kids.end(), pages.begin(), pages.end());
     kids.insert(kids.end(), group.begin() + static_cast<long>(hi) + 1, group.end());
     setParentEntries(parent, first, last, kids);
@@ -788,9 +790,11 @@ bool Order::balanceLeaves(Page* parent, int childIndex)
 
 bool Order::balanceInterior(Page* parent, int childIndex)
 {
+    std::array<std::byte, 512> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
     int n = static_cast<int>(parent->size());
     int first = std::max(0, childIndex - 1), last = std::min(n - 1, childIndex + 1);
-    std::vector<Page*> group;
+    PageList group(&memory);
     for (int i = first; i <= last; ++i) {
         Page* kid = load(parent->child(static_cast<std::size_t>(i)));
         if (kid->leaf() || kid->root() ||
@@ -810,7 +814,8 @@ bool Order::balanceInterior(Page* parent, int childIndex)
     std::unique_ptr<Page> gathered = blankPage();
     Page& all = *gathered;
     for (Page* kid : group) all.moveFrom(*kid, 0, kid->size(), all.size());
-    std::vector<Page*> pages = placePages(group, needed, false);
+    PageList pages(&memory);
+    placePages(group, needed, false, pages);
     for (std::size_t j = 0; j < pages.size(); ++j) {
         std::size_t take = total / needed + (j < total % needed ? 1 : 0);
         if (take > all.size()) corrupt("qx_cdxPageKeyIntBalance: iNodeKeys calculated wrong!.");

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -145,7 +146,9 @@ private:
     bool balanceLeaves(Page* parent, int childIndex);
     bool balanceInterior(Page* parent, int childIndex);
     void linkNeighbour(std::uint32_t offset, bool setRight, std::uint32_t to);
-    std::vector<Page*> placePages(std::vector<Page*>& group, std::size_t count, bool leafPages);
+    // The few lists of pages a rebalance works with live in a buffer on its stack.
+    using PageList = std::pmr::vector<Page*>;
+    void placePages(const PageList& group, std::size_t count, bool leafPages, PageList& placed);
     bool setParentEntries(Page* parent, int first, int last, std::span<Page* const> kids);
     void changed();
     void markChanged(Page* p);
