@@ -73,7 +73,7 @@ void Page::resize(std::size_t n)
 void Page::reserveFor(std::size_t n)
 {
     if (slots_.capacity() > n) return;  // room for the next key already
-    const std::size_t room = n + n / 4 + 4;
+    const std::size_t room = n + n / 8 + 2;
     keys_.reserve(room * length_);
     slots_.reserve(room);
 }

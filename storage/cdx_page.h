@@ -87,7 +87,7 @@ public:
     // Makes the page hold n entries with unset keys and slots (to be filled by the caller).
     void resize(std::size_t n);
     // Makes room for n entries and at least one more, as a page that has just been filled is
-    // often a page about to take a key; a page short of room gets a quarter more than n.
+    // often a page about to take a key; a page short of room gets an eighth more than n.
     void reserveFor(std::size_t n);
     // Moves the entries [first, last) of from to index at of this page, with their slots.
     void moveFrom(Page& from, std::size_t first, std::size_t last, std::size_t at);
