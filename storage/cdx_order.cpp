@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -15,6 +16,19 @@ namespace storage::cdx {
 namespace {
 
 [[noreturn]] void corrupt(const char* message) { integrityStop(fail::kCorrupt, message); }
+
+// memcmp of eight bytes, the length of every numeric and date key, as one comparison.
+int compareEightBytes(const char* a, const char* b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+    }
+    return x < y ? -1 : x > y ? 1 : 0;
+}
 
 bool sameEntry(const Page& p, std::size_t i, std::string_view key, std::uint32_t rec)
 {
@@ -156,7 +170,9 @@ int Order::searchPage(const Page& p, const SearchKey& sk)
     const std::size_t length = p.keyLength(), n = std::min(length, sk.key.size());
     const int tie = sk.key.size() == length || (sk.partial && sk.key.size() < length) ? 0 : length < sk.key.size() ? -1 : 1;
     auto less = [&](std::size_t i) {
-        int c = n ? std::memcmp(p.key(i).data(), sk.key.data(), n) : 0;
+        int c = n == 8 ? compareEightBytes(p.key(i).data(), sk.key.data())
+                : n    ? std::memcmp(p.key(i).data(), sk.key.data(), n)
+                       : 0;
         if (c == 0) c = tie;
         return c < 0 || (c == 0 && (sk.last || p.rec(i) < sk.rec));
     };
@@ -533,7 +549,8 @@ bool Order::addKey(const std::string& key, std::uint32_t rec)
     balanceUp(path_.size() - 1);
     inserting_ = false;
     changed();
-    cur_ = {key, rec};
+    cur_.key.assign(key);
+    cur_.rec = rec;
     eof_ = bof_ = false;
     return true;
 }
