@@ -227,14 +227,6 @@ Order* IndexFile::findOrder(std::string_view name) const
     return nullptr;
 }
 
-std::vector<Order*> IndexFile::allOrders()
-{
-    std::vector<Order*> all;
-    if (dir_) all.push_back(dir_.get());
-    for (auto& o : orders_) all.push_back(o.get());
-    return all;
-}
-
 void IndexFile::writeHeader(std::uint32_t offset, const OrderHeader& h)
 {
     std::array<std::uint8_t, kHeaderSize> buf;
@@ -400,7 +392,7 @@ bool IndexFile::writeChangedPages()
 {
     bool ok = writeHeld();
     std::vector<ChangedPage> pages;
-    for (Order* o : allOrders()) o->takeChanged(pages);
+    forEachOrder([&pages](Order& o) { o.takeChanged(pages); });
     nextHeldCheck_ = kHeldCheckStep;
     if (pages.empty()) return ok;
     if (readOnly()) fail(fail::kReadOnly, "qx_cdxIndexPageWrite on readonly database.");
@@ -452,7 +444,7 @@ bool IndexFile::writeFreeHead(std::size_t length, const std::uint8_t* buf)
 std::size_t IndexFile::heldChanges()
 {
     std::size_t n = 0;
-    for (Order* o : allOrders()) n += o->changedCount();
+    forEachOrder([&n](Order& o) { n += o.changedCount(); });
     return n;
 }
 
@@ -461,7 +453,7 @@ bool IndexFile::heldOverBudget()
     const std::size_t pages = heldChanges();
     if (pages < nextHeldCheck_) return false;
     std::size_t bytes = 0;
-    for (Order* o : allOrders()) bytes += o->changedBytes();
+    forEachOrder([&bytes](Order& o) { bytes += o.changedBytes(); });
     if (bytes > heldBytesLimit_) return true;
     nextHeldCheck_ = pages + std::max(kHeldCheckStep, pages / 4);
     return false;
@@ -472,7 +464,7 @@ void IndexFile::trimCaches()
     // Shared use must reread what others may change, so it keeps few pages. Alone, a larger
     // working set pays off; it is cut back to three quarters so that trimming stays rare.
     std::size_t limit = file_->shared() ? 8 : 2048, keep = file_->shared() ? 8 : 1536;
-    for (Order* o : allOrders()) o->trimCache(limit, keep);
+    forEachOrder([=](Order& o) { o.trimCache(limit, keep); });
 }
 
 std::uint32_t IndexFile::takePage()
@@ -550,7 +542,7 @@ void IndexFile::checkCounter()
         counter_ = counter;
         // Another copy may have added pages: walks are bounded by the file as it is now.
         nextPage_ = std::max(nextPage_, roundUpToPage(file_->size()));
-        for (Order* o : allOrders()) o->dropCache();
+        forEachOrder([](Order& o) { o.dropCache(); });
     }
 }
 
@@ -605,7 +597,7 @@ void IndexFile::abandonLock(bool write)
     int& count = write ? writeLocks_ : readLocks_;
     if (count > 0) --count;
     if (readLocks_ == 0 && writeLocks_ == 0) {
-        for (Order* o : allOrders()) o->dropCache();
+        forEachOrder([](Order& o) { o.dropCache(); });
         released_.clear();
         if (fileLocked_) {
             fileLocked_ = false;

@@ -131,7 +131,13 @@ private:
     void writeHeader(std::uint32_t offset, const OrderHeader& h);
     Order* buildOrder(const OrderProperties& props, const BuildOptions& build, const KeyFeed& feed);
     void removeOrder(Order* order);
-    std::vector<Order*> allOrders();
+    // Calls f(Order&) for the order directory and every order.
+    template <class F>
+    void forEachOrder(F f)
+    {
+        if (dir_) f(*dir_);
+        for (auto& o : orders_) f(*o);
+    }
 
     std::unique_ptr<platform::File> file_;
     std::string path_;
