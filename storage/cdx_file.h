@@ -107,11 +107,11 @@ private:
     void releaseLock();
     void checkCounter();
     void flushChanges();
-    // In exclusive use nobody else can see the file, so changed pages are held in memory and
-    // reach the disk together (on flush, close, or when too many are held): first as pages in
-    // the orders' caches, then encoded. An operation abandoned by an exception drops the
-    // caches, and with them what finished operations left there; the index must then be
-    // rebuilt, as after a crash.
+    // In exclusive use nobody else can see the file, so writes are held in memory and reach
+    // the disk together (on flush, close, or when they take too much memory): changed pages
+    // stay in the orders' caches, other pages (free pages, headers, built pages) are held
+    // encoded. An operation abandoned by an exception drops the caches, and with them what
+    // finished operations left there; the index must then be rebuilt, as after a crash.
     bool holdsWrites() const { return !file_->shared() && !file_->readOnly(); }
     void trimCaches();
     std::size_t heldChanges();
