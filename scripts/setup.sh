@@ -23,5 +23,8 @@ if ((${#missing[@]})); then
 fi
 
 build="${PALOMBRA_BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja "$@"
+# A compiler cache, where the machine has one, makes rebuilds in several work trees cheap.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$build" -G Ninja "${launcher[@]}" "$@"
 cmake --build "$build"
