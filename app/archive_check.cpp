@@ -189,6 +189,33 @@ void checkMemoChains(const std::string& table, const storage::WorkArea& area, Fa
     }
 }
 
+// Opens the table read-only in a fresh work area once its header fits the file; false, with
+// the fault told, when it cannot be.
+bool openForCheck(const std::string& table, FaultList& faults)
+{
+    if (!headerFits(table + ".DBF", faults)) return false;
+    std::optional<xbase::Error> e = xbase::protect([&] {
+        storage::DBUSEAREA(Value::logical(true), Value(), Value::text(table), Value::text(lib::GETNEWALIAS()),
+                           Value::logical(true), Value::logical(true));
+    });
+    if (e || !storage::USED()) {
+        faults.add(e ? describe(*e) : "impossibile aprire la tabella");
+        return false;
+    }
+    return true;
+}
+
+// Every record and memo chain of the table open in the current work area, which is closed after.
+void checkContents(const std::string& table, FaultList& faults)
+{
+    const bool hidden = storage::settings().hideDeleted;
+    storage::settings().hideDeleted = false;
+    checkRecords(faults);
+    storage::settings().hideDeleted = hidden;
+    checkMemoChains(table, *storage::Workareas::instance().currentArea(), faults);
+    storage::DBCLOSEAREA();
+}
+
 void checkTable(const ArchiveSchema& schema, std::vector<std::string>& all)
 {
     const std::string file = schema.table + ".DBF";
@@ -197,15 +224,7 @@ void checkTable(const ArchiveSchema& schema, std::vector<std::string>& all)
         faults.add("archivio mancante");
         return;
     }
-    if (!headerFits(file, faults)) return;
-    std::optional<xbase::Error> e = xbase::protect([&] {
-        storage::DBUSEAREA(Value::logical(true), Value(), Value::text(schema.table), Value::text(lib::GETNEWALIAS()),
-                           Value::logical(true), Value::logical(true));
-    });
-    if (e || !storage::USED()) {
-        faults.add(e ? describe(*e) : "impossibile aprire la tabella");
-        return;
-    }
+    if (!openForCheck(schema.table, faults)) return;
     for (const FieldDef& f : schema.fields) {
         const int pos = storage::FIELDPOS(f.name);
         if (pos == 0 || storage::FIELDTYPE(pos)[0] != f.type || storage::FIELDLEN(pos) != f.length ||
@@ -213,12 +232,7 @@ void checkTable(const ArchiveSchema& schema, std::vector<std::string>& all)
             faults.add("campo " + f.name + " mancante o diverso dalla struttura attuale");
         }
     }
-    const bool hidden = storage::settings().hideDeleted;
-    storage::settings().hideDeleted = false;
-    checkRecords(faults);
-    storage::settings().hideDeleted = hidden;
-    checkMemoChains(schema.table, *storage::Workareas::instance().currentArea(), faults);
-    storage::DBCLOSEAREA();
+    checkContents(schema.table, faults);
 }
 
 // The key the order should hold for the current record.
@@ -313,6 +327,16 @@ std::vector<std::string> checkArchives()
     for (const ArchiveSchema& a : archiveSchemas()) {
         checkTable(a, faults);
         for (const IndexDef& i : a.indexes) checkIndex(a, i, faults);
+    }
+    return faults;
+}
+
+std::vector<std::string> checkTableFile(const std::string& table)
+{
+    std::vector<std::string> faults;
+    {
+        FaultList list(faults, table + ".DBF");
+        if (openForCheck(table, list)) checkContents(table, list);
     }
     return faults;
 }

@@ -19,5 +19,8 @@ inline constexpr int kFaultsPerFile = 20;
 
 // The faults of the archives in the working folder, empty when there are none.
 std::vector<std::string> checkArchives();
+// The faults of one table file and its memo file, whatever its structure; table is the path
+// without extension.
+std::vector<std::string> checkTableFile(const std::string& table);
 
 }  // namespace app

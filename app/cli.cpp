@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "app/archive_check.h"
+#include "app/backup.h"
 #include "app/csv_export.h"
 #include "app/demo_data.h"
 #include "app/maintenance.h"
+#include "app/restore.h"
 #include "app/schemas.h"
 #include "app/startup.h"
 #include "app/upgrade.h"
@@ -44,6 +46,14 @@ constexpr const char* kHelp =
     "  esporta CARTELLA TABELLA\n"
     "        scrive la tabella (INTERVENTI, CLIENTI, MACCHINE o ARTICOLI) in formato CSV\n"
     "        UTF-8, con la riga dei nomi dei campi, sullo standard output\n"
+    "  salva CARTELLA ARCHIVIO.zip\n"
+    "        salva tabelle e file memo della cartella nell'archivio zip, attendendo che\n"
+    "        gli altri programmi finiscano di scriverli; un archivio con lo stesso nome è\n"
+    "        sostituito solo a salvataggio concluso\n"
+    "  ripristina ARCHIVIO.zip CARTELLA\n"
+    "        rimette nella cartella (creata se manca) i file dell'archivio zip, poi aggiorna\n"
+    "        gli archivi e ne ricostruisce gli indici; un archivio danneggiato lascia la\n"
+    "        cartella com'era\n"
     "  aiuto\n"
     "        mostra questo testo\n"
     "\n"
@@ -101,6 +111,14 @@ private:
     storage::cdx::IntegrityStop previousStop_;
 };
 
+// Creates the folder when it is missing; false after a message when that fails.
+bool ensureFolder(const std::string& folder, std::ostream& err)
+{
+    if (platform::isFolder(folder) || platform::createFolder(folder) == 0) return true;
+    say(err, "palombra-cli: impossibile creare la cartella " + folder + "\n");
+    return false;
+}
+
 int demo(const std::vector<std::string>& args, std::ostream& err)
 {
     DemoSize size;
@@ -112,10 +130,7 @@ int demo(const std::vector<std::string>& args, std::ostream& err)
         if (!v) return usage(err, "valore non valido per " + args[i] + ": " + args[i + 1]);
         (args[i] == "--interventi" ? size.interventions : seed) = *v;
     }
-    if (!platform::isFolder(args[1]) && platform::createFolder(args[1]) != 0) {
-        say(err, "palombra-cli: impossibile creare la cartella " + args[1] + "\n");
-        return kExitFailed;
-    }
+    if (!ensureFolder(args[1], err)) return kExitFailed;
     platform::setCurrentFolder(args[1]);
     JobEnvironment job(err);
     writeDefaultSettings();
@@ -161,6 +176,29 @@ int exportTable(const std::string& table, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
+// salva CARTELLA ARCHIVIO and ripristina ARCHIVIO CARTELLA: the archive's name is what the
+// file dialog would have answered, taken from the folder the tool was started in.
+int archiveJob(const std::vector<std::string>& args, std::ostream& err)
+{
+    const bool save = args[0] == "salva";
+    if (args.size() < 3) {
+        const bool folderMissing = save ? args.size() < 2 : args.size() == 2;
+        return usage(err, folderMissing ? "manca la cartella degli archivi" : "manca il nome dell'archivio zip");
+    }
+    if (args.size() > 3) return usage(err, "troppi argomenti");
+    const std::string& folder = save ? args[1] : args[2];
+    const std::string archive = platform::absolutePath(save ? args[2] : args[1]);
+    if (save && !platform::isFolder(folder)) return usage(err, "la cartella non esiste: " + folder);
+    if (!save && !ensureFolder(folder, err)) return kExitFailed;
+    platform::setCurrentFolder(folder);
+    JobEnvironment job(err);
+    const ArchiveNameAsk given = [&archive](const ArchiveDialog&) { return archive; };
+    if (save) return SALVA(given) ? kExitOk : kExitFailed;
+    const RestoreResult restored = RICARICA(given);
+    if (restored == RestoreResult::UsersIndexLost) say(err, "palombra-cli: impossibile ricostruire l'indice USERS.NTX\n");
+    return restored == RestoreResult::Restored ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -171,6 +209,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         say(out, kHelp);
         return kExitOk;
     }
+    if (command == "salva" || command == "ripristina") return archiveJob(args, err);
     const std::size_t expected = command == "esporta" ? 3 : 2;
     if (command != "demo" && command != "verifica" && command != "manutenzione" && command != "esporta") {
         return usage(err, "comando sconosciuto: " + command);

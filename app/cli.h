@@ -5,6 +5,8 @@
 //   palombra-cli verifica CARTELLA
 //   palombra-cli manutenzione CARTELLA
 //   palombra-cli esporta CARTELLA TABELLA
+//   palombra-cli salva CARTELLA ARCHIVIO.zip
+//   palombra-cli ripristina ARCHIVIO.zip CARTELLA
 //
 // Exit status: 0 done, 1 faults found or the job failed, 2 bad arguments.
 #pragma once

@@ -341,8 +341,7 @@ bool CREATEDB(const std::vector<ArchiveSchema>& archives, bool force)
     });
     lib::userPrompt().closeWait();
     if (failed || !ok) return false;
-    if (force) MANUTENZIONE(false);
-    return true;
+    return !force || MANUTENZIONE(false);
 }
 
 void AGGIORNADATABASE(bool force) { CREATEDB(archiveSchemas(), force); }

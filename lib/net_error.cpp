@@ -28,4 +28,9 @@ xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e)
     return xbase::ErrorAnswer::Default;
 }
 
+xbase::ErrorAnswer quietErrorHandler(const xbase::Error& e)
+{
+    return isNetworkBusy(e) ? jobErrorHandler(e) : xbase::ErrorAnswer::Break;
+}
+
 }  // namespace lib

@@ -14,5 +14,8 @@ bool isNetworkBusy(const xbase::Error& e);
 // NETERR and answers default; every other error is told through the user prompt ("Errore: ...")
 // and breaks to the job's protected block.
 xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e);
+// For a job that turns failures into its own message: a network-busy error as above, every other
+// error breaks to the job's protected block without a word.
+xbase::ErrorAnswer quietErrorHandler(const xbase::Error& e);
 
 }  // namespace lib
