@@ -25,8 +25,6 @@ using xbase::Value;
 
 namespace {
 
-constexpr const char* kTableExtension = ".DBF";
-
 // The name an entry is stored under: the file's name without any folder.
 std::string bareName(const std::string& file)
 {

@@ -20,6 +20,7 @@
 namespace app {
 
 inline constexpr const char* kBackupMask = "*.DB?";
+inline constexpr const char* kTableExtension = ".DBF";
 inline constexpr const char* kBackupTitle = "Salvataggio dati";
 inline constexpr const char* kCompressWait = "Compressione in corso...";
 inline constexpr const char* kBackupDone = "Salvataggio completato.";

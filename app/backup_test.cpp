@@ -15,10 +15,13 @@
 #include "app/schemas.h"
 #include "app/upgrade.h"
 #include "app/zip_archive.h"
+#include "lib/busy_wait.h"
+#include "lib/files.h"
 #include "lib/table_open.h"
 #include "lib/table_write.h"
 #include "platform/file.h"
 #include "platform/folders.h"
+#include "platform/text_encoding.h"
 #include "storage/commands.h"
 #include "tests/child_process.h"
 #include "tests/shell_command.h"
@@ -49,7 +52,11 @@ protected:
             return name;
         };
     }
-    bool said(const std::string& text) const { return messages().find(text) != std::string::npos; }
+    // Messages are caught as UTF-8; the program's texts are Windows-1252.
+    bool said(const std::string& text, std::size_t from = 0) const
+    {
+        return messages().find(platform::utf8FromCp1252(text), from) != std::string::npos;
+    }
     // The entry names `unzip -l` lists.
     std::set<std::string> listed(const std::string& archive)
     {
@@ -160,8 +167,9 @@ TEST_F(Backup, ExtraNamesFollowTheTablesAndIndexFilesNeverGoIn)
 
 TEST_F(Backup, CancellingTheDialogWritesNothingAndSaysNothing)
 {
+    const std::size_t from = messages().size();
     EXPECT_FALSE(SALVA(choose("")));
-    EXPECT_EQ(messages(), "");
+    EXPECT_EQ(messages().substr(from), "");
     EXPECT_FALSE(generatedLeftovers("."));
 }
 
@@ -193,6 +201,7 @@ TEST_F(Backup, AnyFailureLeavesTheOlderArchiveWholeAndNoPartialFile)
     for (const Case& c : cases) {
         ASSERT_TRUE(ZIP(zip, backupFileList()));
         const std::string before = readFile(zip);
+        const std::size_t from = messages().size();
         platform::FaultHook previous = platform::setFaultHook(
             [&c](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
                 platform::FaultDecision d;
@@ -201,7 +210,7 @@ TEST_F(Backup, AnyFailureLeavesTheOlderArchiveWholeAndNoPartialFile)
             });
         EXPECT_FALSE(ZIP(zip, backupFileList(c.extra))) << c.what;
         platform::setFaultHook(previous);
-        EXPECT_TRUE(said(c.message)) << c.what << "\n" << messages();
+        EXPECT_TRUE(said(c.message, from)) << c.what << "\n" << messages().substr(from);
         EXPECT_TRUE(readFile(zip) == before) << c.what;
         EXPECT_FALSE(generatedLeftovers(outside_)) << c.what;
         EXPECT_EQ(lib::userPrompt().waitText(), "") << c.what;

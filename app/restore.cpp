@@ -144,15 +144,16 @@ bool checkStaged(const Plan& plan, const std::string& archive)
     xbase::ScopedErrorHandler quiet(lib::quietErrorHandler);
     const std::string memoExtension = storage::settings().memoExtension;
     std::set<std::string> names(plan.names.begin(), plan.names.end());
+    auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
     for (const std::string& name : plan.names) {
-        const std::string stem = name.substr(0, name.size() - 4);
-        if (hasExtension(name, ".DBF") && name == lib::upperAscii(name)) {
-            std::vector<std::string> faults = checkTableFile(staged(stem));
+        if (hasExtension(name, kTableExtension) && name == lib::upperAscii(name)) {
+            std::vector<std::string> faults = checkTableFile(staged(stem(name)));
             if (!faults.empty()) {
                 return refuse(archive, "Il file " + name + " nell'archivio non è un archivio valido: " +
                                            faults.front().substr(faults.front().find(": ") + 2) + ".");
             }
-        } else if (hasExtension(name, memoExtension) && names.count(stem + ".DBF") == 0) {
+        } else if (!memoExtension.empty() && hasExtension(name, memoExtension) &&
+                   names.count(stem(name) + kTableExtension) == 0) {
             std::unique_ptr<storage::MemoFile> memo;
             std::optional<xbase::Error> e =
                 xbase::protect([&] { memo = storage::MemoFile::open(staged(name), false, true); });
@@ -169,7 +170,7 @@ void waitForOtherCopies(const Plan& plan)
 {
     auto nobodyElse = [&plan] {
         for (const std::string& name : plan.names) {
-            if (!hasExtension(name, ".DBF") || !platform::exists(name)) continue;
+            if (!hasExtension(name, kTableExtension) || !platform::exists(name)) continue;
             int err = 0;
             auto f = platform::File::open(name, platform::Access::ReadWrite, platform::Share::Exclusive,
                                           platform::Disposition::OpenExisting, err);
@@ -178,8 +179,7 @@ void waitForOtherCopies(const Plan& plan)
         return true;
     };
     lib::SavedWaitBox saved;
-    lib::retryUntil(nobodyElse, lib::kExclusiveOpenWait, "Attenzione", true);
-    saved.restore();
+    if (lib::retryUntil(nobodyElse, lib::kExclusiveOpenWait, "Attenzione", true)) saved.restore();
 }
 
 // The journal: one line per file, "1" or "0" (whether a live file existed), a tab, the name.
@@ -315,7 +315,7 @@ bool LOAD(const ArchiveNameAsk& ask)
 bool USRCONFIG(bool rebuildIndex)
 {
     const ArchiveSchema& users = usersSchema();
-    if (!rebuildIndex || !platform::exists(users.table + ".DBF")) return true;
+    if (!rebuildIndex || !platform::exists(users.table + kTableExtension)) return true;
     std::optional<xbase::Error> failed = xbase::protect([&] {
         lib::DBOPEN(true, Value(), users.table, Value(), false, false);
         for (const IndexDef& i : users.indexes) {

@@ -21,12 +21,15 @@
 #include "app/demo_data.h"
 #include "app/schemas.h"
 #include "app/upgrade.h"
+#include "lib/busy_wait.h"
+#include "lib/orders.h"
 #include "lib/table_open.h"
 #include "lib/table_write.h"
 #include "platform/file.h"
 #include "platform/folders.h"
+#include "platform/text_encoding.h"
+#include "storage/cdx_integrity.h"
 #include "storage/commands.h"
-#include "storage/order_commands.h"
 #include "tests/child_process.h"
 #include "tests/shell_command.h"
 #include "tests/table_fixture.h"
@@ -45,8 +48,8 @@ using xbase::Value;
 struct RawEntry {
     std::string name;
     std::string data;
-    std::optional<std::uint32_t> crc;
-    std::optional<std::uint64_t> size;  // sizes past 4 GiB go into a zip64 extra field
+    std::optional<std::uint32_t> crc = {};
+    std::optional<std::uint32_t> size = {};
 };
 
 void put(std::string& out, std::uint64_t value, int bytes)
@@ -56,52 +59,44 @@ void put(std::string& out, std::uint64_t value, int bytes)
 
 std::string rawZip(const std::vector<RawEntry>& entries)
 {
-    constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
     constexpr int kJanuary1980 = 0x21;
     std::string out;
     std::string central;
     for (const RawEntry& e : entries) {
         const auto* bytes = reinterpret_cast<const Bytef*>(e.data.data());
         const std::uint32_t crc = e.crc.value_or(static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(e.data.size()))));
-        const std::uint64_t size = e.size.value_or(e.data.size());
-        const bool zip64 = size >= kMax32;
+        const std::uint64_t size = e.size.value_or(static_cast<std::uint32_t>(e.data.size()));
         const std::uint64_t offset = out.size();
         put(out, 0x04034b50, 4);
-        put(out, zip64 ? 45 : 20, 2);
+        put(out, 20, 2);
         put(out, 0, 2);  // flags
         put(out, 0, 2);  // stored
         put(out, 0, 2);  // time
         put(out, kJanuary1980, 2);
         put(out, crc, 4);
         put(out, e.data.size(), 4);
-        put(out, zip64 ? kMax32 : size, 4);
+        put(out, size, 4);
         put(out, e.name.size(), 2);
         put(out, 0, 2);
         out += e.name + e.data;
-        std::string extra;
-        if (zip64) {
-            put(extra, 1, 2);
-            put(extra, 8, 2);
-            put(extra, size, 8);
-        }
         put(central, 0x02014b50, 4);
         put(central, 20, 2);
-        put(central, zip64 ? 45 : 20, 2);
+        put(central, 20, 2);
         put(central, 0, 2);
         put(central, 0, 2);
         put(central, 0, 2);
         put(central, kJanuary1980, 2);
         put(central, crc, 4);
         put(central, e.data.size(), 4);
-        put(central, zip64 ? kMax32 : size, 4);
+        put(central, size, 4);
         put(central, e.name.size(), 2);
-        put(central, extra.size(), 2);
+        put(central, 0, 2);  // extra field
         put(central, 0, 2);  // comment
         put(central, 0, 2);  // disk
         put(central, 0, 2);  // internal attributes
         put(central, 0, 4);  // external attributes
         put(central, offset, 4);
-        central += e.name + extra;
+        central += e.name;
     }
     std::string end;
     put(end, 0x06054b50, 4);
@@ -156,7 +151,9 @@ protected:
     void wipe()
     {
         for (const platform::FolderEntry& e : platform::listFolder(".")) {
-            if (!e.folder) ASSERT_EQ(platform::removeFile(e.name), 0) << e.name;
+            if (!e.folder) {
+                ASSERT_EQ(platform::removeFile(e.name), 0) << e.name;
+            }
         }
     }
     ArchiveNameAsk choose(const std::string& name)
@@ -166,7 +163,11 @@ protected:
             return name;
         };
     }
-    bool said(const std::string& text) const { return messages().find(text) != std::string::npos; }
+    // Messages are caught as UTF-8; the program's texts are Windows-1252.
+    bool said(const std::string& text, std::size_t from = 0) const
+    {
+        return messages().find(platform::utf8FromCp1252(text), from) != std::string::npos;
+    }
     std::string archive(const std::string& name) const { return outside_ + "/" + name; }
 
     const std::string outside_ = folder_ / "FUORI";
@@ -221,17 +222,18 @@ TEST_F(Restore, AnArchiveOfOlderStructuresIsUpgradedAndReindexed)
         if (f.name == "EMAIL") continue;
         old.push_back(f.name == "CLIENTE" ? FieldDef{"CLIENTE", 'C', 20, 0} : f);
     }
-    ASSERT_FALSE(xbase::protect([&] {
+    std::optional<xbase::Error> made = xbase::protect([&] {
         lib::DBGEN("CLIENTI", structureValue(old), Value());
         lib::DBOPEN(true, Value(), "CLIENTI", Value(), true, false);
         for (const char* name : {"Rossi", "Bianchi", "Verdi"}) {
             lib::DBAPP();
-            storage::FIELDPUT(storage::FIELDPOS("CODICE"), Value::text(lib::NEXTCODE(false)));
+            storage::FIELDPUT(storage::FIELDPOS("CODICE"), Value::text(lib::NEXTCODE()));
             storage::FIELDPUT(storage::FIELDPOS("CLIENTE"), Value::text(name));
             storage::DBCOMMIT();
         }
         lib::DBCLOSE();
-    }));
+    });
+    ASSERT_FALSE(made) << messages();
     ASSERT_TRUE(NEEDUPD("CLIENTI", archiveSchemas()[1].fields));
     ASSERT_TRUE(ZIP(archive("vecchio.zip"), backupFileList()));
     wipe();
@@ -242,7 +244,7 @@ TEST_F(Restore, AnArchiveOfOlderStructuresIsUpgradedAndReindexed)
     }
     EXPECT_EQ(checkArchives(), std::vector<std::string>{});
     lib::DBOPEN(true, Value(), "CLIENTI", Value(), true, true);
-    storage::ORDLISTADD(Value::text("CLIENTI"));
+    lib::ORDADD("CLIENTI");
     EXPECT_TRUE(storage::DBSEEK(Value::text("VERDI")));
     EXPECT_EQ(storage::RECCOUNT(), 3);
     lib::DBCLOSE();
@@ -289,6 +291,14 @@ TEST_F(Restore, TheUsersIndexIsRebuiltWhenTheUsersTableIsThere)
         {"index built", 0, RestoreResult::Restored, true},
         {"index cannot be written", ENOSPC, RestoreResult::UsersIndexLost, false},
     };
+    // A failed index write is an unrecoverable error that ends the program; here it breaks out
+    // to the restore's protected block instead, so that what the restore does next shows.
+    storage::cdx::IntegrityStop previousStop = storage::cdx::setIntegrityStop([](const storage::cdx::IntegrityFailure& f) {
+        xbase::Error e;
+        e.genCode = xbase::gen::kCorruption;
+        e.description = f.message;
+        throw xbase::BreakError(e);
+    });
     for (const Case& c : cases) {
         wipe();
         platform::FaultHook previous = platform::setFaultHook(
@@ -301,14 +311,18 @@ TEST_F(Restore, TheUsersIndexIsRebuiltWhenTheUsersTableIsThere)
         platform::setFaultHook(previous);
         EXPECT_EQ(platform::exists("USERS.NTX"), c.index) << c.what;
         if (c.index) {
-            lib::DBOPEN(true, Value(), "USERS", Value(), true, true);
-            storage::ORDLISTADD(Value::text("USERS"));
-            EXPECT_TRUE(storage::DBSEEK(Value::text("mario"))) << c.what;
-            storage::DBGOTOP();
-            EXPECT_EQ(storage::FIELDGET(storage::FIELDPOS("USERID")).asText().substr(0, 4), "anna") << c.what;
-            lib::DBCLOSE();
+            std::optional<xbase::Error> e = xbase::protect([&] {
+                lib::DBOPEN(true, Value(), "USERS", Value(), true, true);
+                lib::ORDADD("USERS");
+                EXPECT_TRUE(storage::DBSEEK(Value::text("mario"))) << c.what;
+                storage::DBGOTOP();
+                EXPECT_EQ(storage::FIELDGET(storage::FIELDPOS("USERID")).asText().substr(0, 4), "anna") << c.what;
+                lib::DBCLOSE();
+            });
+            EXPECT_FALSE(e) << c.what << "\n" << messages();
         }
     }
+    storage::cdx::setIntegrityStop(previousStop);
 }
 
 TEST_F(Restore, HostileOrDamagedArchivesChangeNothingInOrOutsideTheWorkingFolder)
@@ -350,10 +364,20 @@ TEST_F(Restore, HostileOrDamagedArchivesChangeNothingInOrOutsideTheWorkingFolder
         {"very long name", [&] { return raw({{std::string(300, 'A') + ".DBF", "x"}}); }, refusedName},
         {"staging folder's name", [&] { return raw({{"dati/.ripristino", "x"}}); }, refusedName},
         {"CRC mismatch", [&] { return raw({{"MACCHINE.DBF", machines, 0x12345678u, {}}}); }, "controllo CRC errato"},
-        {"shorter than declared", [&] { return raw({{"MACCHINE.DBF", machines, {}, machines.size() + 10}}); },
+        {"shorter than declared",
+         [&] { return raw({{"MACCHINE.DBF", machines, {}, static_cast<std::uint32_t>(machines.size() + 10)}}); },
          "lunghezza errata"},
         {"expanding past the free disk space",
-         [&] { return raw({{"MACCHINE.DBF", machines, {}, std::uint64_t{1} << 50}}); }, "Spazio sul disco insufficiente."},
+         [&] {
+             // Each entry claims nearly 4 GiB, the most a plain entry can: together more than is free.
+             constexpr std::uint32_t kClaim = 0xFFFFFFF0u;
+             std::vector<RawEntry> many;
+             for (std::int64_t i = 0; i <= platform::diskFreeSpace(".") / kClaim + 1; ++i) {
+                 many.push_back({"PEZZO" + std::to_string(i) + ".DBF", "x", {}, kClaim});
+             }
+             return raw(many);
+         },
+         "Spazio sul disco insufficiente."},
         {"disk filling up while extracting", [&] { return archive("buono.zip"); }, "Spazio sul disco insufficiente.",
          [] {
              platform::setFaultHook([](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
@@ -380,12 +404,11 @@ TEST_F(Restore, HostileOrDamagedArchivesChangeNothingInOrOutsideTheWorkingFolder
     for (const Case& c : cases) {
         const std::string made = c.make();
         const auto outside = snapshot(folder_.path());
+        const std::size_t from = messages().size();
         if (c.during) c.during();
-        TableFixture::TearDown();
-        TableFixture::SetUp();
         EXPECT_FALSE(UNZIP(made)) << c.what;
         platform::setFaultHook({});
-        EXPECT_TRUE(said(c.message)) << c.what << "\n" << messages();
+        EXPECT_TRUE(said(c.message, from)) << c.what << "\n" << messages().substr(from);
         EXPECT_EQ(snapshot("."), work) << c.what;
         EXPECT_EQ(snapshot(folder_.path()), outside) << c.what;
     }
