@@ -21,11 +21,10 @@
 #include "lib/table_write.h"
 #include "platform/file.h"
 #include "platform/folders.h"
-#include "platform/text_encoding.h"
 #include "storage/commands.h"
+#include "tests/archive_job_fixture.h"
 #include "tests/child_process.h"
 #include "tests/shell_command.h"
-#include "tests/table_fixture.h"
 #include "xbase/date.h"
 
 namespace app {
@@ -36,26 +35,12 @@ using testing_support::readFile;
 using testing_support::runCommand;
 using xbase::Value;
 
-class Backup : public testing_support::TableFixture {
+class Backup : public testing_support::ArchiveJobFixture {
 protected:
     void SetUp() override
     {
-        TableFixture::SetUp();
+        ArchiveJobFixture::SetUp();
         ASSERT_TRUE(CREATEDB(archiveSchemas(), false));
-        platform::createFolder(outside_);
-    }
-    // The answer of a dialog that chooses name, remembering what it was asked.
-    ArchiveNameAsk choose(const std::string& name)
-    {
-        return [this, name](const ArchiveDialog& d) {
-            asked_ = d;
-            return name;
-        };
-    }
-    // Messages are caught as UTF-8; the program's texts are Windows-1252.
-    bool said(const std::string& text, std::size_t from = 0) const
-    {
-        return messages().find(platform::utf8FromCp1252(text), from) != std::string::npos;
     }
     // The entry names `unzip -l` lists.
     std::set<std::string> listed(const std::string& archive)
@@ -75,8 +60,6 @@ protected:
         }
         return false;
     }
-    const std::string outside_ = folder_ / "FUORI";
-    ArchiveDialog asked_;
 };
 
 TEST_F(Backup, AFreshInstallationGivesItsSixFilesUnderBareNamesDeflatedWithDatesAndAttributes)

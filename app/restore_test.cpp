@@ -27,12 +27,11 @@
 #include "lib/table_write.h"
 #include "platform/file.h"
 #include "platform/folders.h"
-#include "platform/text_encoding.h"
 #include "storage/cdx_integrity.h"
 #include "storage/commands.h"
+#include "tests/archive_job_fixture.h"
 #include "tests/child_process.h"
 #include "tests/shell_command.h"
-#include "tests/table_fixture.h"
 
 namespace app {
 namespace {
@@ -120,12 +119,11 @@ std::map<std::string, std::string> snapshot(const std::string& folder)
     return files;
 }
 
-class Restore : public testing_support::TableFixture {
+class Restore : public testing_support::ArchiveJobFixture {
 protected:
     void SetUp() override
     {
-        TableFixture::SetUp();
-        platform::createFolder(outside_);
+        ArchiveJobFixture::SetUp();
         platform::createFolder(work_);
         platform::setCurrentFolder(work_);
     }
@@ -156,23 +154,7 @@ protected:
             }
         }
     }
-    ArchiveNameAsk choose(const std::string& name)
-    {
-        return [this, name](const ArchiveDialog& d) {
-            asked_ = d;
-            return name;
-        };
-    }
-    // Messages are caught as UTF-8; the program's texts are Windows-1252.
-    bool said(const std::string& text, std::size_t from = 0) const
-    {
-        return messages().find(platform::utf8FromCp1252(text), from) != std::string::npos;
-    }
-    std::string archive(const std::string& name) const { return outside_ + "/" + name; }
-
-    const std::string outside_ = folder_ / "FUORI";
     const std::string work_ = folder_ / "LAVORO";
-    ArchiveDialog asked_;
 };
 
 TEST_F(Restore, ARoundTripGivesBackEveryRecordWithNewIndexesAndACleanCheck)

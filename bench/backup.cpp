@@ -102,7 +102,6 @@ bench::Result restore(long n)
     bench::Scratch scratch;
     JobSetup job;
     makeDemo(n);
-    bench::check(app::MANUTENZIONE(false), "maintenance");
     const std::string before = allRecords();
     const std::string archive = (scratch.path / "copia.zip").string();
     bench::check(app::ZIP(archive, app::backupFileList()), "backup");
