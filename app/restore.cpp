@@ -128,7 +128,7 @@ bool extractEntries(ZipReader& zip, const std::string& archive)
         const ExtractResult result = QX_UNZIPEXTRACTCURRENTFILE(zip, staged(name), osError);
         if (result == ExtractResult::WriteFailed) {
             return refuse(archive, osError == platform::os::kDiskFull
-                                       ? std::string("Spazio sul disco insufficiente.")
+                                       ? std::string(lib::kDiskFullText)
                                        : "Impossibile scrivere il file " + name + " (errore " + std::to_string(osError) + ").");
         }
         if (result != ExtractResult::Ok) return refuse(archive, damaged(name, result));

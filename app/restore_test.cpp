@@ -22,6 +22,7 @@
 #include "app/schemas.h"
 #include "app/upgrade.h"
 #include "lib/busy_wait.h"
+#include "lib/disk_checks.h"
 #include "lib/orders.h"
 #include "lib/table_open.h"
 #include "lib/table_write.h"
@@ -359,8 +360,8 @@ TEST_F(Restore, HostileOrDamagedArchivesChangeNothingInOrOutsideTheWorkingFolder
              }
              return raw(many);
          },
-         "Spazio sul disco insufficiente."},
-        {"disk filling up while extracting", [&] { return archive("buono.zip"); }, "Spazio sul disco insufficiente.",
+         lib::kDiskFullText},
+        {"disk filling up while extracting", [&] { return archive("buono.zip"); }, lib::kDiskFullText,
          [] {
              platform::setFaultHook([](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
                  platform::FaultDecision d;

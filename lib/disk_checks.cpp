@@ -21,7 +21,7 @@ bool ISFULL(const std::string& path, std::int64_t minimum)
     if (!ISREADY(path)) return true;
     if (DISKFREESPACE(path) >= minimum) return false;
     SUNLOCK();
-    userPrompt().info("Spazio sul disco insufficiente.", "Attenzione");
+    userPrompt().info(kDiskFullText, "Attenzione");
     return true;
 }
 

@@ -9,6 +9,7 @@
 namespace lib {
 
 inline constexpr std::int64_t kMinFreeBytes = 8192;
+inline constexpr const char* kDiskFullText = "Spazio sul disco insufficiente.";
 
 // True when the path is empty or names an existing folder; else "Disco non pronto." (when asked).
 bool ISREADY(const std::string& path, bool showMessage = true);
