@@ -2,6 +2,7 @@
 // every file of the archive is known to be whole (the phases are described in restore.h).
 #include "app/restore.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -99,7 +100,24 @@ std::string damaged(const std::string& name, ExtractResult result)
 struct Plan {
     std::vector<std::string> names;
     std::uint64_t bytes = 0;
+    // The live index files of the tables being replaced: they go aside with the old tables, so
+    // that a copy stopped after the replacement leaves them missing, and the next archive check
+    // builds them, rather than leaving indexes of the old records beside the new ones.
+    std::vector<std::string> indexes;
 };
+
+void planIndexes(Plan& plan)
+{
+    std::vector<ArchiveSchema> schemas = archiveSchemas();
+    schemas.push_back(usersSchema());
+    for (const ArchiveSchema& a : schemas) {
+        if (std::find(plan.names.begin(), plan.names.end(), a.table + kTableExtension) == plan.names.end()) continue;
+        for (const IndexDef& i : a.indexes) {
+            const std::string file = lib::indexFileName(i.file);
+            if (platform::exists(file)) plan.indexes.push_back(file);
+        }
+    }
+}
 
 bool planEntries(ZipReader& zip, const std::string& archive, Plan& plan)
 {
@@ -186,6 +204,7 @@ void waitForOtherCopies(const Plan& plan)
 bool writeJournal(const Plan& plan)
 {
     std::string text;
+    for (const std::string& name : plan.indexes) text += "1\t" + name + "\n";
     for (const std::string& name : plan.names) text += (platform::exists(name) ? "1\t" : "0\t") + name + "\n";
     int err = 0;
     auto f = platform::File::open(inStaging(kJournal), platform::Access::ReadWrite, platform::Share::Exclusive,
@@ -234,6 +253,11 @@ bool replaceLiveFiles(const Plan& plan, const std::string& archive)
 {
     if (platform::createFolder(inStaging(kAsideFolder)) != 0 || !writeJournal(plan)) {
         return refuse(archive, "Impossibile preparare la sostituzione degli archivi.");
+    }
+    for (const std::string& name : plan.indexes) {
+        if (const int err = platform::renameFile(name, aside(name)); err != 0) {
+            return refuse(archive, "Impossibile spostare il file " + name + " (errore " + std::to_string(err) + ").");
+        }
     }
     for (const std::string& name : plan.names) {
         int err = platform::exists(name) ? platform::renameFile(name, aside(name)) : 0;
@@ -291,6 +315,7 @@ bool UNZIP(const std::string& archive)
     QX_UNZIPCLOSE(std::move(zip));
     if (ok) {
         waitForOtherCopies(plan);
+        planIndexes(plan);
         ok = replaceLiveFiles(plan, archive);
     }
     // Without the marker this undoes whatever was replaced; either way the staging folder goes.

@@ -15,7 +15,8 @@
 //     every memo chain in its memo file) and that a memo file without its table opens as one.
 //  4. Wait until no other copy of the program has a table that is about to be replaced open.
 //  5. Write the journal kJournal (one line per file: its name and whether a live file of that
-//     name existed), then for each file move the live one aside into kAsideFolder and the staged
+//     name existed), move the index files of the tables being replaced aside into kAsideFolder
+//     (the restore builds them anew), then for each file move the live one aside and the staged
 //     one into its place. Any failure puts everything back from the journal.
 //  6. Create the marker kDoneMarker, then delete the staging folder.
 //

@@ -146,6 +146,13 @@ protected:
         }
         return all;
     }
+    // How many index files the archives have.
+    static int indexFiles()
+    {
+        int n = 0;
+        for (const ArchiveSchema& a : archiveSchemas()) n += static_cast<int>(a.indexes.size());
+        return n;
+    }
     // Deletes every file of the working folder.
     void wipe()
     {
@@ -404,11 +411,13 @@ TEST_F(Restore, AFailedReplacementPutsEveryOldFileBack)
     wipe();
     makeDemo(60);
     const auto before = snapshot(".");
+    // The third table file fails to go aside, after every index file and two tables moved.
+    const int indexes = indexFiles();
     int renames = 0;
     platform::FaultHook previous = platform::setFaultHook(
-        [&renames](platform::FileOp op, const std::string&, std::int64_t, std::int64_t) {
+        [&renames, indexes](platform::FileOp op, const std::string&, std::int64_t, std::int64_t) {
             platform::FaultDecision d;
-            if (op == platform::FileOp::Rename && ++renames == 5) d.err = EACCES;
+            if (op == platform::FileOp::Rename && ++renames == indexes + 5) d.err = EACCES;
             return d;
         });
     EXPECT_FALSE(UNZIP(archive("altro.zip")));
@@ -426,17 +435,21 @@ TEST_F(Restore, ACopyStoppedWhileReplacingIsUndoneOrFinishedByTheNextRestore)
     makeDemo(60);
     const auto before = snapshot(".");
     const auto oldRecords = records();
+    // The index files go aside first, then each of the six files is moved aside and replaced.
+    const int indexes = indexFiles();
     struct Case {
         const char* what;
         platform::FileOp op;
         int stopAt;         // the process ends at this operation of that kind
         bool expectNew;     // the restore had finished replacing when it stopped (last cases)
+        bool atStart;       // the next run is the archive check of a starting program
     } cases[] = {
-        {"first file moved aside", platform::FileOp::Rename, 2, false},
-        {"half the files replaced", platform::FileOp::Rename, 6, false},
-        {"last file moved aside", platform::FileOp::Rename, 11, false},
-        {"journal being deleted", platform::FileOp::Remove, 1, true},
-        {"leftovers being deleted", platform::FileOp::Remove, 2, true},
+        {"an index file moved aside", platform::FileOp::Rename, 2, false, false},
+        {"first file moved aside", platform::FileOp::Rename, indexes + 2, false, false},
+        {"half the files replaced", platform::FileOp::Rename, indexes + 6, false, true},
+        {"last file moved aside", platform::FileOp::Rename, indexes + 11, false, false},
+        {"journal being deleted", platform::FileOp::Remove, 1, true, false},
+        {"leftovers being deleted", platform::FileOp::Remove, 2, true, true},
     };
     for (const Case& c : cases) {
         testing_support::ChildProcess copy([&](testing_support::ChildProcess&) {
@@ -450,10 +463,21 @@ TEST_F(Restore, ACopyStoppedWhileReplacingIsUndoneOrFinishedByTheNextRestore)
         });
         EXPECT_FALSE(copy.succeeded()) << c.what << ": the copy was not stopped";
         ASSERT_TRUE(platform::isFolder(kStagingFolder)) << c.what;
-        EXPECT_TRUE(recoverInterruptedRestore()) << c.what;
+        if (c.atStart) {
+            AGGIORNADATABASE();
+        } else {
+            EXPECT_TRUE(recoverInterruptedRestore()) << c.what;
+        }
         EXPECT_FALSE(platform::exists(kStagingFolder)) << c.what;
         if (c.expectNew) {
             EXPECT_EQ(records(), restored) << c.what;
+            if (c.atStart) {
+                EXPECT_EQ(checkArchives(), std::vector<std::string>{}) << c.what;
+            } else {
+                for (const ArchiveSchema& a : archiveSchemas()) {
+                    for (const IndexDef& i : a.indexes) EXPECT_FALSE(platform::exists(i.file + ".NTX")) << c.what;
+                }
+            }
         } else {
             EXPECT_EQ(snapshot("."), before) << c.what;
             EXPECT_EQ(records(), oldRecords) << c.what;

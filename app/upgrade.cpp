@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/maintenance.h"
+#include "app/restore.h"
 #include "lib/files.h"
 #include "lib/sign_in.h"
 #include "lib/table_open.h"
@@ -344,6 +345,10 @@ bool CREATEDB(const std::vector<ArchiveSchema>& archives, bool force)
     return !force || MANUTENZIONE(false);
 }
 
-void AGGIORNADATABASE(bool force) { CREATEDB(archiveSchemas(), force); }
+void AGGIORNADATABASE(bool force)
+{
+    recoverInterruptedRestore();
+    CREATEDB(archiveSchemas(), force);
+}
 
 }  // namespace app

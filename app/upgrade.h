@@ -48,7 +48,8 @@ void recoverInterruptedUpgrade(const std::string& table);
 // or force is set. False when a creation or an upgrade failed (nothing further is examined) or
 // the maintenance failed.
 bool CREATEDB(const std::vector<ArchiveSchema>& archives, bool force);
-// The check over the program's four archives.
+// The check over the program's four archives, once a restore stopped in the middle has been
+// finished or undone (restore.h).
 void AGGIORNADATABASE(bool force = false);
 
 }  // namespace app
