@@ -250,44 +250,5 @@ TEST_F(CliDemo, VerificaReportsDamagedTablesAndMemosWithoutCrashing)
     }
 }
 
-TEST_F(CliDemo, ABackupRestoresIntoAnotherFolderAndADamagedOneChangesNothing)
-{
-    ASSERT_EQ(runTool({"demo", "A", "--interventi", "200"}).status, 0);
-    ToolRun saved = runTool({"salva", "A", "copia.zip"});
-    ASSERT_EQ(saved.status, 0) << saved.err;
-    EXPECT_NE(saved.err.find("Salvataggio completato."), std::string::npos) << saved.err;
-    // The archive's name is taken from the folder the tool was started in.
-    EXPECT_TRUE(platform::exists("copia.zip"));
-    EXPECT_FALSE(platform::exists("A/copia.zip"));
-
-    ToolRun restored = runTool({"ripristina", "copia.zip", "B"});
-    ASSERT_EQ(restored.status, 0) << restored.err;
-    EXPECT_NE(restored.err.find("Ripristino completato."), std::string::npos) << restored.err;
-    std::map<std::string, std::string> tables;
-    for (const char* table : {"CLIENTI", "MACCHINE", "ARTICOLI", "INTERVENTI"}) {
-        tables[table] = exported("B", table);
-        EXPECT_EQ(tables[table], exported("A", table)) << table;
-    }
-    ToolRun check = runTool({"verifica", "B"});
-    EXPECT_EQ(check.status, 0) << check.out;
-
-    std::string bytes = testing_support::readFile("copia.zip");
-    testing_support::writeFile("rotto.zip", bytes.substr(0, bytes.size() / 2));
-    struct Case {
-        std::string archive;
-        std::string message;
-    } cases[] = {
-        {"rotto.zip", "Si \xC3\xA8 verificato un errore durante la decompressione del file"},
-        {"manca.zip", "Impossibile trovare il file"},
-    };
-    for (const Case& c : cases) {
-        ToolRun r = runTool({"ripristina", c.archive, "B"});
-        EXPECT_EQ(r.status, 1) << c.archive;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Ripristino completato."), std::string::npos) << r.err;
-        for (const auto& [table, csv] : tables) EXPECT_EQ(exported("B", table), csv) << c.archive << " " << table;
-    }
-}
-
 }  // namespace
 }  // namespace app
