@@ -232,8 +232,6 @@ bool QX_UNZIPFILEINFO(ZipReader& zip, ZipEntryInfo& info)
     local.tm_isdst = -1;
     info.name = std::move(name);
     info.size = fi.uncompressed_size;
-    info.compressedSize = fi.compressed_size;
-    info.crc = static_cast<std::uint32_t>(fi.crc);
     info.externalAttributes = static_cast<std::uint32_t>(fi.external_fa);
     info.method = static_cast<int>(fi.compression_method);
     info.modified = static_cast<std::int64_t>(std::mktime(&local)) * kNanosecondsPerSecond;

@@ -9,8 +9,9 @@
 //
 // Reading: QX_UNZIPOPEN, then QX_UNZIPFILEFIRST / QX_UNZIPFILENEXT (0 while an entry is current),
 // QX_UNZIPFILEINFO for the current entry and QX_UNZIPEXTRACTCURRENTFILE to write it out. An
-// extraction never trusts the archive: it stops as soon as the data run past the size the entry
-// declares, and a short entry, damaged deflate data or a CRC that differs all fail it.
+// extraction never trusts the archive: it writes no more than the size the entry declares (longer
+// data show as a CRC that differs), and a short entry, damaged deflate data or a CRC that differs
+// all fail it.
 //
 // Handles belong to one thread, as everything else in the program.
 #pragma once
@@ -54,8 +55,6 @@ using ZipReaderHandle = std::unique_ptr<ZipReader, ZipHandleRelease>;
 struct ZipEntryInfo {
     std::string name;                // as stored, "/" or "\" between folders
     std::uint64_t size = 0;          // uncompressed
-    std::uint64_t compressedSize = 0;
-    std::uint32_t crc = 0;
     std::uint32_t externalAttributes = 0;
     int method = 0;                  // 0 stored, 8 deflated
     std::int64_t modified = 0;       // last-write time, nanoseconds since 1970, read as local time
@@ -66,7 +65,6 @@ struct ZipEntryInfo {
 enum class ExtractResult {
     Ok,
     Damaged,       // the entry cannot be read: bad local header, damaged deflate data, unknown method
-    TooLong,       // the data run past the size the entry declares
     WrongSize,     // the data end before that size
     CrcMismatch,   // the data are whole but their CRC differs from the entry's
     WriteFailed,   // the target could not be created or written (disk full, no permission)
