@@ -57,13 +57,19 @@ uLong ZCALLBACK readStream(voidpf, voidpf stream, void* buffer, uLong size)
     return static_cast<uLong>(n);
 }
 
-uLong ZCALLBACK writeStream(voidpf, voidpf stream, const void* buffer, uLong size)
+// A failed write is recorded in the stream and in the writer's flag (opaque), and minizip is told
+// that the bytes went through: minizip loses memory on some of its own write-error paths, and the
+// writer stops at the flag and fails the archive anyway.
+uLong ZCALLBACK writeStream(voidpf opaque, voidpf stream, const void* buffer, uLong size)
 {
     auto* s = static_cast<Stream*>(stream);
     const std::int64_t n = s->file->writeAt(s->position, buffer, size);
-    if (n != static_cast<std::int64_t>(size)) s->failed = true;
-    if (n > 0) s->position += n;
-    return n > 0 ? static_cast<uLong>(n) : 0;
+    if (n != static_cast<std::int64_t>(size)) {
+        s->failed = true;
+        *static_cast<bool*>(opaque) = true;
+    }
+    s->position += static_cast<std::int64_t>(size);
+    return size;
 }
 
 ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf stream) { return static_cast<ZPOS64_T>(static_cast<Stream*>(stream)->position); }
@@ -90,9 +96,11 @@ int ZCALLBACK closeStream(voidpf, voidpf stream)
 
 int ZCALLBACK streamError(voidpf, voidpf stream) { return static_cast<Stream*>(stream)->failed ? 1 : 0; }
 
-zlib_filefunc64_def fileFunctions()
+// The file functions; opaque is the writer's failure flag (unused when reading).
+zlib_filefunc64_def fileFunctions(bool* opaque)
 {
     zlib_filefunc64_def f{};
+    f.opaque = opaque;
     f.zopen64_file = openStream;
     f.zread_file = readStream;
     f.zwrite_file = writeStream;
@@ -121,7 +129,7 @@ bool looksExecutable(const std::string& name)
 
 class ZipWriter {
 public:
-    explicit ZipWriter(zipFile zip) : zip_(zip) {}
+    ZipWriter(zipFile zip, std::unique_ptr<bool> failed) : zip_(zip), failed_(std::move(failed)) {}
     ~ZipWriter()
     {
         if (zip_ != nullptr) zipClose(zip_, nullptr);
@@ -129,6 +137,7 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
     zipFile zip_;
+    std::unique_ptr<bool> failed_;  // a write to the archive failed
 };
 
 class ZipReader {
@@ -145,9 +154,10 @@ void ZipHandleRelease::operator()(ZipReader* zip) const { delete zip; }
 
 ZipWriterHandle QX_ZIPOPEN(const std::string& archive)
 {
-    zlib_filefunc64_def functions = fileFunctions();
+    auto failed = std::make_unique<bool>(false);
+    zlib_filefunc64_def functions = fileFunctions(failed.get());
     zipFile zip = zipOpen2_64(archive.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
-    return ZipWriterHandle(zip == nullptr ? nullptr : new ZipWriter(zip));
+    return ZipWriterHandle(zip == nullptr ? nullptr : new ZipWriter(zip, std::move(failed)));
 }
 
 bool QX_ZIPSTOREFILE(ZipWriter& zip, const std::string& file, const std::string& nameInArchive)
@@ -157,7 +167,7 @@ bool QX_ZIPSTOREFILE(ZipWriter& zip, const std::string& file, const std::string&
                                                               platform::Disposition::OpenExisting, err);
     const std::int64_t size = in ? in->size() : -1;
     const std::int64_t written = platform::lastWriteTime(file);
-    if (size < 0 || written < 0) return false;
+    if (size < 0 || written < 0 || *zip.failed_) return false;
 
     zip_fileinfo info{};
     const std::time_t seconds = static_cast<std::time_t>(written / kNanosecondsPerSecond);
@@ -187,13 +197,13 @@ bool QX_ZIPSTOREFILE(ZipWriter& zip, const std::string& file, const std::string&
             ok = n == 0;
             break;
         }
-        if (zipWriteInFileInZip(zip.zip_, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK) {
+        if (zipWriteInFileInZip(zip.zip_, buffer.data(), static_cast<unsigned>(n)) != ZIP_OK || *zip.failed_) {
             ok = false;
             break;
         }
         at += n;
     }
-    return zipCloseFileInZip(zip.zip_) == ZIP_OK && ok;
+    return zipCloseFileInZip(zip.zip_) == ZIP_OK && ok && !*zip.failed_;
 }
 
 bool QX_ZIPCLOSE(ZipWriterHandle zip)
@@ -205,7 +215,7 @@ bool QX_ZIPCLOSE(ZipWriterHandle zip)
 
 ZipReaderHandle QX_UNZIPOPEN(const std::string& archive)
 {
-    zlib_filefunc64_def functions = fileFunctions();
+    zlib_filefunc64_def functions = fileFunctions(nullptr);
     unzFile zip = unzOpen2_64(archive.c_str(), &functions);
     return ZipReaderHandle(zip == nullptr ? nullptr : new ZipReader(zip));
 }
