@@ -4,7 +4,6 @@
 #include "app/backup.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -130,7 +129,8 @@ TEST_F(Backup, TheDefaultNameTellsTheProgramAndTheDay)
     } cases[] = {
         {"/usr/bin/palombra", dec9, "Salvataggio archivi PALOMBRA del 09122026.zip"},
         {"C:\\PROGRAMMI\\PALOMBRA.EXE", dec9, "Salvataggio archivi PALOMBRA del 09122026.zip"},
-        {"/opt/palombra/palombra-cli", xbase::dayNumber(2027, 1, 31), "Salvataggio archivi PALOMBRA-CLI del 31012027.zip"},
+        {"/opt/palombra/palombra-cli", xbase::dayNumber(2027, 1, 31),
+         "Salvataggio archivi PALOMBRA-CLI del 31012027.zip"},
     };
     for (const Case& c : cases) EXPECT_EQ(defaultArchiveName(c.program, c.day), c.name) << c.program;
 }
@@ -185,8 +185,8 @@ TEST_F(Backup, AnyFailureLeavesTheOlderArchiveWholeAndNoPartialFile)
         ASSERT_TRUE(ZIP(zip, backupFileList()));
         const std::string before = readFile(zip);
         const std::size_t from = messages().size();
-        platform::FaultHook previous = platform::setFaultHook(
-            [&c](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
+        platform::FaultHook previous =
+            platform::setFaultHook([&c](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
                 platform::FaultDecision d;
                 if (op == c.op && path.find(c.pathPart) != std::string::npos) d.err = c.err;
                 return d;

@@ -36,9 +36,18 @@ namespace {
 // The longest file name the file system takes.
 constexpr std::size_t kMaxFileName = 255;
 
-std::string inStaging(const std::string& name) { return std::string(kStagingFolder) + "/" + name; }
-std::string staged(const std::string& name) { return inStaging(std::string(kStagedFolder) + "/" + name); }
-std::string aside(const std::string& name) { return inStaging(std::string(kAsideFolder) + "/" + name); }
+std::string inStaging(const std::string& name)
+{
+    return std::string(kStagingFolder) + "/" + name;
+}
+std::string staged(const std::string& name)
+{
+    return inStaging(std::string(kStagedFolder) + "/" + name);
+}
+std::string aside(const std::string& name)
+{
+    return inStaging(std::string(kAsideFolder) + "/" + name);
+}
 
 bool hasExtension(const std::string& name, const std::string& extension)
 {
@@ -145,9 +154,10 @@ bool extractEntries(ZipReader& zip, const std::string& archive)
         int osError = 0;
         const ExtractResult result = QX_UNZIPEXTRACTCURRENTFILE(zip, staged(name), osError);
         if (result == ExtractResult::WriteFailed) {
-            return refuse(archive, osError == platform::os::kDiskFull
-                                       ? std::string(lib::kDiskFullText)
-                                       : "Impossibile scrivere il file " + name + " (errore " + std::to_string(osError) + ").");
+            return refuse(archive,
+                          osError == platform::os::kDiskFull
+                              ? std::string(lib::kDiskFullText)
+                              : "Impossibile scrivere il file " + name + " (errore " + std::to_string(osError) + ").");
         }
         if (result != ExtractResult::Ok) return refuse(archive, damaged(name, result));
     }

@@ -25,9 +25,9 @@
 // folder and removes the files that were new. With the marker it only deletes the leftovers.
 #pragma once
 
-#include "app/archive_dialog.h"
-
 #include <string>
+
+#include "app/archive_dialog.h"
 
 namespace app {
 
@@ -59,9 +59,9 @@ bool LOAD(const ArchiveNameAsk& ask);
 bool USRCONFIG(bool rebuildIndex);
 
 enum class RestoreResult {
-    Restored,      // after "Ripristino completato."
-    NotRestored,   // cancelled, or the archive or the upgrade failed (after its message)
-    UsersIndexLost // the users index could not be built: the caller ends the program
+    Restored,       // after "Ripristino completato."
+    NotRestored,    // cancelled, or the archive or the upgrade failed (after its message)
+    UsersIndexLost  // the users index could not be built: the caller ends the program
 };
 
 // The whole restore: LOAD, the archive check with its force flag (every archive created or

@@ -72,7 +72,10 @@ uLong ZCALLBACK writeStream(voidpf opaque, voidpf stream, const void* buffer, uL
     return size;
 }
 
-ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf stream) { return static_cast<ZPOS64_T>(static_cast<Stream*>(stream)->position); }
+ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf stream)
+{
+    return static_cast<ZPOS64_T>(static_cast<Stream*>(stream)->position);
+}
 
 long ZCALLBACK seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
@@ -94,7 +97,10 @@ int ZCALLBACK closeStream(voidpf, voidpf stream)
     return ok ? 0 : -1;
 }
 
-int ZCALLBACK streamError(voidpf, voidpf stream) { return static_cast<Stream*>(stream)->failed ? 1 : 0; }
+int ZCALLBACK streamError(voidpf, voidpf stream)
+{
+    return static_cast<Stream*>(stream)->failed ? 1 : 0;
+}
 
 // The file functions; opaque is the writer's failure flag (unused when reading).
 zlib_filefunc64_def fileFunctions(bool* opaque)
@@ -149,8 +155,14 @@ public:
     unzFile zip_;
 };
 
-void ZipHandleRelease::operator()(ZipWriter* zip) const { delete zip; }
-void ZipHandleRelease::operator()(ZipReader* zip) const { delete zip; }
+void ZipHandleRelease::operator()(ZipWriter* zip) const
+{
+    delete zip;
+}
+void ZipHandleRelease::operator()(ZipReader* zip) const
+{
+    delete zip;
+}
 
 ZipWriterHandle QX_ZIPOPEN(const std::string& archive)
 {
@@ -220,8 +232,14 @@ ZipReaderHandle QX_UNZIPOPEN(const std::string& archive)
     return ZipReaderHandle(zip == nullptr ? nullptr : new ZipReader(zip));
 }
 
-int QX_UNZIPFILEFIRST(ZipReader& zip) { return unzGoToFirstFile(zip.zip_); }
-int QX_UNZIPFILENEXT(ZipReader& zip) { return unzGoToNextFile(zip.zip_); }
+int QX_UNZIPFILEFIRST(ZipReader& zip)
+{
+    return unzGoToFirstFile(zip.zip_);
+}
+int QX_UNZIPFILENEXT(ZipReader& zip)
+{
+    return unzGoToNextFile(zip.zip_);
+}
 
 bool QX_UNZIPFILEINFO(ZipReader& zip, ZipEntryInfo& info)
 {
@@ -255,9 +273,8 @@ ExtractResult QX_UNZIPEXTRACTCURRENTFILE(ZipReader& zip, const std::string& targ
     osError = 0;
     ZipEntryInfo info;
     if (!QX_UNZIPFILEINFO(zip, info) || unzOpenCurrentFile(zip.zip_) != UNZ_OK) return ExtractResult::Damaged;
-    std::unique_ptr<platform::File> out = platform::File::open(target, platform::Access::ReadWrite,
-                                                               platform::Share::Exclusive,
-                                                               platform::Disposition::CreateAlways, osError);
+    std::unique_ptr<platform::File> out = platform::File::open(
+        target, platform::Access::ReadWrite, platform::Share::Exclusive, platform::Disposition::CreateAlways, osError);
     if (!out) {
         unzCloseCurrentFile(zip.zip_);
         return ExtractResult::WriteFailed;
@@ -304,6 +321,9 @@ ExtractResult QX_UNZIPEXTRACTCURRENTFILE(ZipReader& zip, const std::string& targ
     return result;
 }
 
-void QX_UNZIPCLOSE(ZipReaderHandle zip) { zip.reset(); }
+void QX_UNZIPCLOSE(ZipReaderHandle zip)
+{
+    zip.reset();
+}
 
 }  // namespace app

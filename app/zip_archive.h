@@ -53,21 +53,21 @@ using ZipReaderHandle = std::unique_ptr<ZipReader, ZipHandleRelease>;
 
 // What the central directory says of the current entry.
 struct ZipEntryInfo {
-    std::string name;                // as stored, "/" or "\" between folders
-    std::uint64_t size = 0;          // uncompressed
+    std::string name;        // as stored, "/" or "\" between folders
+    std::uint64_t size = 0;  // uncompressed
     std::uint32_t externalAttributes = 0;
-    int method = 0;                  // 0 stored, 8 deflated
-    std::int64_t modified = 0;       // last-write time, nanoseconds since 1970, read as local time
-    bool folder = false;             // a folder entry: its name ends with a separator or it says so
+    int method = 0;             // 0 stored, 8 deflated
+    std::int64_t modified = 0;  // last-write time, nanoseconds since 1970, read as local time
+    bool folder = false;        // a folder entry: its name ends with a separator or it says so
 };
 
 // How an extraction ended.
 enum class ExtractResult {
     Ok,
-    Damaged,       // the entry cannot be read: bad local header, damaged deflate data, unknown method
-    WrongSize,     // the data end before that size
-    CrcMismatch,   // the data are whole but their CRC differs from the entry's
-    WriteFailed,   // the target could not be created or written (disk full, no permission)
+    Damaged,      // the entry cannot be read: bad local header, damaged deflate data, unknown method
+    WrongSize,    // the data end before the size the entry declares
+    CrcMismatch,  // the data are whole but their CRC differs from the entry's
+    WriteFailed,  // the target could not be created or written (disk full, no permission)
 };
 
 // Opens the archive for reading; nullptr when it is missing or not a zip archive (a truncated

@@ -9,6 +9,8 @@
 // read, the files renamed into place) against `unzip -q -o` of the same archive into an empty
 // folder. Only the unpacking is timed on both sides; then the upgrade and re-indexing of the
 // restore run, the archive check must find nothing and every record must equal its original.
+#include "app/backup.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +19,6 @@
 #include <string>
 
 #include "app/archive_check.h"
-#include "app/backup.h"
 #include "app/csv_export.h"
 #include "app/demo_data.h"
 #include "app/restore.h"
@@ -119,8 +120,8 @@ bench::Result restore(long n)
     });
     bench::check(app::checkArchives().empty(), "archive check after the restore");
     bench::check(allRecords() == before, "records equal after the restore");
-    std::printf("restore: %ld interventions; upgrade and re-indexing after it %.3f s; check clean, records equal\n",
-                n, rest);
+    std::printf("restore: %ld interventions; upgrade and re-indexing after it %.3f s; check clean, records equal\n", n,
+                rest);
     return r;
 }
 
