@@ -17,6 +17,7 @@
 #include "xbase/date.h"
 #include "xbase/error.h"
 #include "xbase/number_text.h"
+#include "xbase/ascii_case.h"
 
 namespace app {
 
@@ -40,7 +41,7 @@ Value fitted(double v, const FieldDef& f)
 std::string memoExtension()
 {
     const std::string& ext = storage::settings().memoExtension;
-    return lib::upperAscii(ext.empty() ? ".DBT" : ext);
+    return xbase::upperAscii(ext.empty() ? ".DBT" : ext);
 }
 
 std::string folderOf(const std::string& table)
@@ -214,7 +215,7 @@ Value CONVDATO(const Value& value, const FieldDef& oldField, const FieldDef& new
     if (textual && to == 'N') return fitted(xbase::VAL(ADJNUM(value.asText())).value, newField);
     if (textual && to == 'L') {
         const std::string& t = value.asText();
-        return Value::logical(!blank(t) && lib::upperAscii(t.substr(0, 3)) != ".F.");
+        return Value::logical(!blank(t) && xbase::upperAscii(t.substr(0, 3)) != ".F.");
     }
     if (from == 'D' && to == 'N') return fitted(xbase::VAL(xbase::DTOS(value.asDate())).value, newField);
     if ((from == 'D' || from == 'N') && to == 'L') {
@@ -341,8 +342,7 @@ bool CREATEDB(const std::vector<ArchiveSchema>& archives, bool force)
     });
     lib::userPrompt().closeWait();
     if (failed || !ok) return false;
-    if (force) MANUTENZIONE(false);
-    return true;
+    return !force || MANUTENZIONE(false);
 }
 
 void AGGIORNADATABASE(bool force) { CREATEDB(archiveSchemas(), force); }

@@ -45,7 +45,8 @@ void recoverInterruptedUpgrade(const std::string& table);
 
 // The archive check: creates missing tables, upgrades those whose structure differs, and runs
 // the maintenance without asking when anything was created or upgraded, an index file is missing
-// or force is set. False when a creation or an upgrade failed (nothing further is examined).
+// or force is set. False when a creation or an upgrade failed (nothing further is examined) or
+// the maintenance it ran failed.
 bool CREATEDB(const std::vector<ArchiveSchema>& archives, bool force);
 // The check over the program's four archives.
 void AGGIORNADATABASE(bool force = false);

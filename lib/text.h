@@ -1,18 +1,10 @@
-// Small text helpers of the library over Windows-1252 bytes: upper case of the letters a-z only
-// (accented letters stay as they are, as keys compare them) and blanks removed at the ends.
+// Small text helpers of the library over Windows-1252 bytes: blanks removed at the ends. (Upper
+// case of names and keys is xbase/ascii_case.h.)
 #pragma once
 
 #include <string>
 
 namespace lib {
-
-inline std::string upperAscii(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 inline std::string trimRight(std::string s)
 {
