@@ -500,7 +500,7 @@ TEST_F(CliDemo, AFullDiskFailsNamingTheFileAndManutenzioneLeavesEveryFileSoundOn
     ToolRun full = runTool({"demo", "SMALL/D", "--interventi", "3000"}, kHangLimitSeconds);
     EXPECT_EQ(full.status, 1) << full.err;
     // The message names the file that could not be written.
-    EXPECT_TRUE(std::regex_search(full.err, std::regex("^palombra-cli: .*(INTERVENTI|CLIENTI|MACCHINE|ARTICOLI)2?\\.(DBF|DBT|NTX)")))
+    EXPECT_TRUE(std::regex_search(full.err, std::regex("(^|\\n)palombra-cli: .*(INTERVENTI|CLIENTI|MACCHINE|ARTICOLI)2?\\.(DBF|DBT|NTX)\\n")))
         << full.err;
     ASSERT_TRUE(disk.grow());
     ToolRun maintained = runTool({"manutenzione", "SMALL/D"}, kHangLimitSeconds);
