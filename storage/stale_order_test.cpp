@@ -1,7 +1,7 @@
 // Orders whose keys went stale: the table's key fields, deletion flags or bytes changed behind
 // the index (another program edited the table, a crash left the index behind, damage). Every walk
 // over such an order ends after the keys it holds: skips to either end, counts and positions,
-// with and without a filter.
+// with and without a filter, and views built through them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -138,6 +138,16 @@ TEST_F(StaleOrderTest, EveryWalkOverAStaleOrderEnds)
             DBGOBOTTOM();
             EXPECT_LE(ORDKEYNO(), keys);
         }
+        // A view is an order built by walking the current one: it ends too, with a key for each
+        // record the walk passed.
+        ORDSETFOCUS(Value::number(1));
+        OrderCondition view;
+        view.useCurrent = true;
+        view.additive = true;
+        ASSERT_TRUE(ORDCONDSET(view));
+        ASSERT_TRUE(ORDCREATE(Value::text("VISTA"), Value::text("VISTA"), Value::text("CODICE")));
+        EXPECT_GE(ORDKEYCOUNT(), kRecords - 1);
+        EXPECT_LE(ORDKEYCOUNT(), kRecords);
         DBCLOSEALL();
     }
 }
