@@ -1,5 +1,5 @@
-// The numbers through which the engine and its callers speak: error subcodes, and the
-// information codes of DBINFO (tables), DBORDERINFO (orders) and RDDINFO (drivers). One home
+// The numbers through which the engine and its callers speak: error subcodes, the numbers of the
+// index engine's integrity failures, and the information codes of DBINFO (tables), DBORDERINFO (orders) and RDDINFO (drivers). One home
 // for all of them, so that a caller asking and a driver answering can never disagree.
 #pragma once
 
@@ -109,5 +109,26 @@ inline constexpr int kRepeatedKeys = 31;
 inline constexpr int kMemoBlockSize = 32;
 inline constexpr int kMemoVersion = 33;
 }  // namespace rddi
+
+// Numbers of the index engine's integrity failures, which stop the program.
+namespace cdx::fail {
+inline constexpr int kCorrupt = 9201;
+inline constexpr int kReadHeader = 2155;
+inline constexpr int kRead = 1010;
+inline constexpr int kWrite = 1011;
+inline constexpr int kReadOnly = 9101;
+inline constexpr int kNotLocked = 9102;
+inline constexpr int kReadNotLocked = 9103;
+inline constexpr int kStillLocked = 9104;
+inline constexpr int kLockNesting = 9105;
+inline constexpr int kUnlockCount = 9106;
+inline constexpr int kLockFailure = 9107;
+inline constexpr int kUnlockError = 9108;
+inline constexpr int kSortCreate = 9301;
+inline constexpr int kSortWrite = 9302;
+inline constexpr int kSortRead = 9303;
+inline constexpr int kSortCorrupt = 9304;
+inline constexpr int kSortCorrupt2 = 9306;
+}  // namespace cdx::fail
 
 }  // namespace storage
