@@ -1,10 +1,15 @@
-// Small text helpers of the library over Windows-1252 bytes: blanks removed at the ends. (Upper
-// case of names and keys is xbase/ascii_case.h.)
+// Small text helpers of the library over Windows-1252 bytes: upper case of the letters a-z only
+// (the one helper of xbase/ascii_case.h, so that names and keys never depend on the locale) and
+// blanks removed at the ends.
 #pragma once
 
 #include <string>
 
+#include "xbase/ascii_case.h"
+
 namespace lib {
+
+using xbase::upperAscii;
 
 inline std::string trimRight(std::string s)
 {
