@@ -10,15 +10,17 @@
 #include "lib/table_open.h"
 #include "platform/file.h"
 #include "platform/folders.h"
+#include "storage/cdx_key.h"
 #include "storage/commands.h"
 #include "storage/dbf_field.h"
 #include "storage/dbf_format.h"
+#include "storage/engine_codes.h"
 #include "storage/memo_file.h"
 #include "storage/order_commands.h"
 #include "storage/settings.h"
 #include "storage/workareas.h"
+#include "xbase/byte_order.h"
 #include "xbase/error.h"
-#include "xbase/expr.h"
 
 namespace app {
 
@@ -50,23 +52,11 @@ private:
     int count_ = 0;
 };
 
-// Order information: the condition text.
-constexpr int kOrdCondition = 1;
-
-std::string show(const Value& v) { return v.isNumber() ? std::to_string(v.asNumber()) : std::to_string(v.asDate()); }
-
 std::string describe(const xbase::Error& e)
 {
     std::string d = e.description.empty() ? xbase::genericDescription(e.genCode) : e.description;
     if (e.osCode != 0) d += " (errore " + std::to_string(e.osCode) + ")";
     return d;
-}
-
-std::uint32_t le(const unsigned char* p, int n)
-{
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
 }
 
 // The header's record count against the file's size: a truncated table loses records silently.
@@ -84,9 +74,9 @@ bool headerFits(const std::string& path, FaultList& faults)
         faults.add("intestazione illeggibile");
         return false;
     }
-    const std::int64_t count = le(h + storage::dbf::kRecordCount, 4);
-    const std::int64_t headerLength = le(h + storage::dbf::kHeaderLength, 2);
-    const std::int64_t recordLength = le(h + storage::dbf::kRecordLength, 2);
+    const std::int64_t count = xbase::get32(h + storage::dbf::kRecordCount);
+    const std::int64_t headerLength = xbase::get16(h + storage::dbf::kHeaderLength);
+    const std::int64_t recordLength = xbase::get16(h + storage::dbf::kRecordLength);
     const std::int64_t size = f->size();
     if (recordLength == 0 || headerLength < storage::dbf::kHeaderSize) {
         faults.add("intestazione non valida");
@@ -143,9 +133,9 @@ void checkMemoChains(const std::string& table, const storage::WorkArea& area, Fa
                                     platform::Disposition::OpenExisting, err);
     unsigned char h[storage::dbf::kHeaderSize];
     if (!dbf || dbf->readAt(0, h, sizeof h) != static_cast<std::int64_t>(sizeof h)) return;
-    const std::uint32_t headerLength = le(h + storage::dbf::kHeaderLength, 2);
-    const std::uint32_t recordLength = le(h + storage::dbf::kRecordLength, 2);
-    const long count = static_cast<long>(le(h + storage::dbf::kRecordCount, 4));
+    const std::uint32_t headerLength = xbase::get16(h + storage::dbf::kHeaderLength);
+    const std::uint32_t recordLength = xbase::get16(h + storage::dbf::kRecordLength);
+    const long count = static_cast<long>(xbase::get32(h + storage::dbf::kRecordCount));
     const std::uint64_t bs = memo->blockSize();
     const std::uint64_t firstUsable = (storage::memo::kHeaderSize + bs - 1) / bs;
     std::vector<Chain> chains;
@@ -235,13 +225,6 @@ void checkTable(const ArchiveSchema& schema, std::vector<std::string>& all)
     checkContents(schema.table, faults);
 }
 
-// The key the order should hold for the current record.
-std::string keyOf(xbase::CompiledExpr& key)
-{
-    Value v = key.eval(*storage::Workareas::instance().currentArea());
-    return v.isText() ? v.asText() : show(v);
-}
-
 void checkOrder(const IndexDef& index, FaultList& faults)
 {
     std::string expectedKey = index.key;
@@ -250,49 +233,39 @@ void checkOrder(const IndexDef& index, FaultList& faults)
     }
     if (storage::ORDNAME(Value::number(1)) != index.file) faults.add("ordine " + storage::ORDNAME(Value::number(1)));
     if (storage::ORDKEY(Value::number(1)) != expectedKey) faults.add("chiave " + storage::ORDKEY(Value::number(1)));
-    const Value condition = storage::DBORDERINFO(Value::number(kOrdCondition), Value(), Value::number(1));
+    const Value condition = storage::DBORDERINFO(Value::number(storage::oi::kCondition), Value(), Value::number(1));
     if (!condition.isText() || condition.asText() != kIndexCondition) faults.add("condizione diversa da !DELETED()");
-    xbase::CompileResult key = xbase::compileExpr(expectedKey);
-    if (!key) return;
+    storage::ORDSETFOCUS(Value::number(1));
+    // The order is checked by walking its own entries, never by finding each record's key again:
+    // a key changed behind the index must show as a fault, not send the check in circles.
     const long records = storage::RECCOUNT();
     std::vector<char> seen(static_cast<std::size_t>(records) + 1, 0);
     long keys = 0;
     std::string previous;
-    storage::ORDSETFOCUS(Value::number(1));
-    for (storage::DBGOTOP(); !storage::EOF_(); storage::DBSKIP(1)) {
-        const long r = storage::RECNO();
+    storage::walkOrderKeys([&](const storage::OrderEntry& e) {
         ++keys;
-        const std::string k = keyOf(*key.expr);
-        if (r < 1 || r > records || seen[static_cast<std::size_t>(r)]) {
-            faults.add("record " + std::to_string(r) + " con più di una chiave o inesistente");
+        const std::string r = "record " + std::to_string(e.record);
+        if (keys > 1 && storage::cdx::compareKeys(e.key, previous, false) < 0) faults.add(r + " fuori ordine");
+        previous.assign(e.key);
+        if (e.record < 1 || e.record > records) {
+            faults.add(r + " inesistente");
+        } else if (seen[static_cast<std::size_t>(e.record)]) {
+            faults.add(r + " con più di una chiave");
         } else {
-            seen[static_cast<std::size_t>(r)] = 1;
+            seen[static_cast<std::size_t>(e.record)] = 1;
+            if (!e.matchesRecord) faults.add(r + ": la chiave nell'indice non corrisponde al record");
         }
-        if (keys > 1 && k < previous) faults.add("record " + std::to_string(r) + " fuori ordine");
-        previous = k;
-    }
+        return true;
+    });
     if (storage::ORDKEYCOUNT() != keys) {
         faults.add("conteggio delle chiavi " + std::to_string(storage::ORDKEYCOUNT()) + " diverso da " +
                    std::to_string(keys));
     }
+    // Every live record has its key.
     storage::ORDSETFOCUS(Value::number(0));
     for (storage::DBGOTOP(); !storage::EOF_(); storage::DBSKIP(1)) {
         const long r = storage::RECNO();
-        if (!seen[static_cast<std::size_t>(r)]) {
-            faults.add("record " + std::to_string(r) + " senza chiave");
-            continue;
-        }
-        // The record's own key leads back to it.
-        const std::string k = keyOf(*key.expr);
-        storage::ORDSETFOCUS(Value::number(1));
-        bool found = storage::DBSEEK(Value::text(k));
-        while (found && storage::RECNO() != r) {
-            storage::DBSKIP(1);
-            found = !storage::EOF_() && keyOf(*key.expr) == k;
-        }
-        if (!found) faults.add("la chiave del record " + std::to_string(r) + " non lo ritrova");
-        storage::ORDSETFOCUS(Value::number(0));
-        storage::DBGOTO(Value::number(static_cast<double>(r)));
+        if (!seen[static_cast<std::size_t>(r)]) faults.add("record " + std::to_string(r) + " senza chiave");
     }
 }
 

@@ -5,8 +5,9 @@
 // A table: present, a header whose record count fits the file's size, every field of every
 // record readable. A memo file: every memo of every record (deleted ones included) a readable
 // chain inside the file, no two chains and no chain and free range sharing a block. An index
-// file: its one order named, keyed and conditioned as the archive defines it, every live record
-// exactly once in key order and found again by a seek of its own key, and no other key.
+// file: its one order named, keyed and conditioned as the archive defines it, its entries (walked
+// as the index holds them, so the check ends whatever the files hold) in key order, each naming a
+// distinct live record whose fields still give that key, and every live record with its entry.
 #pragma once
 
 #include <string>

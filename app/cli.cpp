@@ -16,12 +16,12 @@
 #include "app/upgrade.h"
 #include "lib/engine_settings.h"
 #include "lib/net_error.h"
-#include "lib/text.h"
 #include "lib/user_prompt.h"
 #include "platform/folders.h"
 #include "platform/text_encoding.h"
 #include "storage/commands.h"
 #include "storage/cdx_integrity.h"
+#include "xbase/ascii_case.h"
 
 namespace app {
 
@@ -41,7 +41,8 @@ constexpr const char* kHelp =
     "        controlla tabelle, file memo e indici; scrive un guasto per riga ed esce con 1\n"
     "        se ne trova\n"
     "  manutenzione CARTELLA\n"
-    "        compatta gli archivi e ricostruisce gli indici senza chiedere conferma,\n"
+    "        crea gli archivi mancanti, porta quelli di versioni precedenti alla struttura\n"
+    "        attuale, li compatta e ricostruisce gli indici senza chiedere conferma,\n"
     "        attendendo che gli altri programmi li lascino liberi\n"
     "  esporta CARTELLA TABELLA\n"
     "        scrive la tabella (INTERVENTI, CLIENTI, MACCHINE o ARTICOLI) in formato CSV\n"
@@ -70,11 +71,12 @@ int usage(std::ostream& err, const std::string& problem)
     return kExitUsage;
 }
 
-std::optional<long> positive(const std::string& text)
+// A whole number written in full, at least least.
+std::optional<long> wholeNumber(const std::string& text, long least)
 {
     long v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v <= 0) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || v < least) return std::nullopt;
     return v;
 }
 
@@ -126,7 +128,8 @@ int demo(const std::vector<std::string>& args, std::ostream& err)
     for (std::size_t i = 2; i < args.size(); i += 2) {
         if (args[i] != "--interventi" && args[i] != "--seme") return usage(err, "opzione sconosciuta: " + args[i]);
         if (i + 1 >= args.size()) return usage(err, "manca il valore dell'opzione " + args[i]);
-        std::optional<long> v = positive(args[i + 1]);
+        // No interventions is an empty start with the other archives filled; a seed is positive.
+        std::optional<long> v = wholeNumber(args[i + 1], args[i] == "--interventi" ? 0 : 1);
         if (!v) return usage(err, "valore non valido per " + args[i] + ": " + args[i + 1]);
         (args[i] == "--interventi" ? size.interventions : seed) = *v;
     }
@@ -151,15 +154,17 @@ int check(std::ostream& out, std::ostream& err)
     return faults.empty() ? kExitOk : kExitFailed;
 }
 
+// The check of start-up (missing archives created, old structures converted) and then the
+// maintenance, so that old archives reach the current structure without the window.
 int maintain(std::ostream& err)
 {
     JobEnvironment job(err);
-    return MANUTENZIONE(false) ? kExitOk : kExitFailed;
+    return MANUTENZIONE(false, true) ? kExitOk : kExitFailed;
 }
 
 int exportTable(const std::string& table, std::ostream& out, std::ostream& err)
 {
-    const std::string name = lib::upperAscii(table);
+    const std::string name = xbase::upperAscii(table);
     if (findSchema(name) == nullptr || name == usersSchema().table) {
         return usage(err, "tabella sconosciuta: " + table + " (INTERVENTI, CLIENTI, MACCHINE o ARTICOLI)");
     }

@@ -23,8 +23,7 @@ bool MANUTENZIONE(bool ask, bool upgrade)
         }
         lib::userPrompt().openWait("Manutenzione degli archivi in corso.", "");
     } else if (upgrade) {
-        AGGIORNADATABASE(true);
-        return true;
+        return CREATEDB(archiveSchemas(), true);
     } else {
         lib::userPrompt().openWait("Ricostruzione degli indici in corso.", "");
     }

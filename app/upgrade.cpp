@@ -18,6 +18,7 @@
 #include "xbase/date.h"
 #include "xbase/error.h"
 #include "xbase/number_text.h"
+#include "xbase/ascii_case.h"
 
 namespace app {
 
@@ -41,7 +42,7 @@ Value fitted(double v, const FieldDef& f)
 std::string memoExtension()
 {
     const std::string& ext = storage::settings().memoExtension;
-    return lib::upperAscii(ext.empty() ? ".DBT" : ext);
+    return xbase::upperAscii(ext.empty() ? ".DBT" : ext);
 }
 
 std::string folderOf(const std::string& table)
@@ -215,7 +216,7 @@ Value CONVDATO(const Value& value, const FieldDef& oldField, const FieldDef& new
     if (textual && to == 'N') return fitted(xbase::VAL(ADJNUM(value.asText())).value, newField);
     if (textual && to == 'L') {
         const std::string& t = value.asText();
-        return Value::logical(!blank(t) && lib::upperAscii(t.substr(0, 3)) != ".F.");
+        return Value::logical(!blank(t) && xbase::upperAscii(t.substr(0, 3)) != ".F.");
     }
     if (from == 'D' && to == 'N') return fitted(xbase::VAL(xbase::DTOS(value.asDate())).value, newField);
     if ((from == 'D' || from == 'N') && to == 'L') {

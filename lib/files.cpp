@@ -14,6 +14,7 @@
 #include "platform/dispatch.h"
 #include "platform/drives.h"
 #include "platform/shell_open.h"
+#include "xbase/ascii_case.h"
 
 namespace lib {
 
@@ -35,14 +36,13 @@ std::string join(const std::string& folder, const std::string& name)
 // "*" and "?" against a name, letters compared without regard to case.
 bool wildMatch(const char* mask, const char* name)
 {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     const char* star = nullptr;
     const char* resume = nullptr;
     while (*name != '\0') {
         if (*mask == '*') {
             star = mask++;
             resume = name;
-        } else if (*mask == '?' || (*mask != '\0' && up(*mask) == up(*name))) {
+        } else if (*mask == '?' || (*mask != '\0' && xbase::upperAscii(*mask) == xbase::upperAscii(*name))) {
             ++mask;
             ++name;
         } else if (star != nullptr) {
@@ -114,7 +114,7 @@ bool LFNFNAME(const std::string& name)
 {
     static constexpr std::array<const char*, 11> kDevices = {"NUL",  "CON",  "PRN",  "AUX",  "LPT1", "LPT2",
                                                              "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    std::string n = upperAscii(trimBlanks(name));
+    std::string n = xbase::upperAscii(trimBlanks(name));
     if (n.empty() || n.find_first_of("\"*/:<>?\\|") != std::string::npos) return false;
     for (const char* device : kDevices) {
         if (n == device) return false;

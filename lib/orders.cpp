@@ -2,9 +2,10 @@
 #include "lib/orders.h"
 
 #include "lib/files.h"
-#include "lib/text.h"
 #include "storage/commands.h"
+#include "storage/engine_codes.h"
 #include "storage/order_commands.h"
+#include "xbase/ascii_case.h"
 
 namespace lib {
 
@@ -13,10 +14,8 @@ using xbase::Value;
 namespace {
 
 constexpr const char* kFieldPrefix = "FIELD -> ";
-// Order information: the full path of the order's index file.
-constexpr int kOrdFullPath = 20;
 
-std::string upperFullName(const std::string& path) { return upperAscii(FULLNAME(path)); }
+std::string upperFullName(const std::string& path) { return xbase::upperAscii(FULLNAME(path)); }
 
 }  // namespace
 
@@ -47,7 +46,7 @@ void ORDADD(const std::string& file) { storage::ORDLISTADD(Value::text(indexFile
 std::string ORDBAGNAME(int n)
 {
     if (storage::ORDNAME(Value::number(n)).empty()) return {};
-    const Value path = storage::DBORDERINFO(Value::number(kOrdFullPath), Value(), Value::number(n));
+    const Value path = storage::DBORDERINFO(Value::number(storage::oi::kFullPath), Value(), Value::number(n));
     return path.isText() ? FULLNAME(path.asText()) : std::string();
 }
 
@@ -116,7 +115,7 @@ bool ISDUP(const Value& key, const Value& order)
     const Scope scope = currentScope();
     storage::ORDSCOPE(0, Value(), true);
     storage::ORDSCOPE(1, Value(), true);
-    const bool found = storage::DBSEEK(key.isText() ? Value::text(upperAscii(key.asText())) : key);
+    const bool found = storage::DBSEEK(key.isText() ? Value::text(xbase::upperAscii(key.asText())) : key);
     applyScope(scope);
     storage::ORDSETFOCUS(previous.empty() ? Value::number(0) : Value::text(previous));
     storage::DBGOTO(Value::number(static_cast<double>(recNo)));

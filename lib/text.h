@@ -1,18 +1,15 @@
 // Small text helpers of the library over Windows-1252 bytes: upper case of the letters a-z only
-// (accented letters stay as they are, as keys compare them) and blanks removed at the ends.
+// (the one helper of xbase/ascii_case.h, so that names and keys never depend on the locale) and
+// blanks removed at the ends.
 #pragma once
 
 #include <string>
 
+#include "xbase/ascii_case.h"
+
 namespace lib {
 
-inline std::string upperAscii(std::string s)
-{
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
+using xbase::upperAscii;
 
 inline std::string trimRight(std::string s)
 {

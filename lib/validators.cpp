@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "xbase/date.h"
+#include "xbase/ascii_case.h"
 
 namespace lib {
 
@@ -29,8 +30,6 @@ constexpr MonthDay kFixedHolidays[] = {{1, 1},  {1, 6},  {4, 25},  {5, 1},   {6,
                                        {8, 15}, {11, 1}, {12, 8}, {12, 25}, {12, 26}};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view trimRight(std::string_view s)
 {
@@ -70,7 +69,7 @@ bool ISIBAN(std::string_view iban)
     std::string digits;
     for (char c : moved) {
         if (isDigit(c)) digits += c;
-        else if (isLetter(c)) digits += std::to_string(c - 'A' + 10);  // lower case gives a wrong check
+        else if (xbase::isAsciiLetter(c)) digits += std::to_string(c - 'A' + 10);  // lower case gives a wrong check
         else return false;
     }
     long remainder = 0;
@@ -98,14 +97,14 @@ bool ISIVA(std::string_view vat)
 bool ISCOD(std::string_view code)
 {
     std::string s(trimRight(code));
-    for (char& c : s) c = upper(c);
+    s = xbase::upperAscii(s);
     if (s.size() != kFiscalCodeLength) return ISIVA(s);
-    if (!isLetter(s[11])) return false;
+    if (!xbase::isAsciiLetter(s[11])) return false;
     int sum = 0;
     for (std::size_t i = 0; i < kFiscalCodeLength - 1; ++i) {
         const char c = s[i];
-        if (!isLetter(c) && !isDigit(c)) return false;
-        const int index = isLetter(c) ? c - 'A' : c - '0';
+        if (!xbase::isAsciiLetter(c) && !isDigit(c)) return false;
+        const int index = xbase::isAsciiLetter(c) ? c - 'A' : c - '0';
         sum += i % 2 == 0 ? kFiscalOdd[index] : index;  // position i + 1 is odd when i is even
     }
     return sum % 26 == s[kFiscalCodeLength - 1] - 'A';
@@ -121,7 +120,7 @@ bool ISEMAIL(std::string_view address)
     if (s.find('.', at) == std::string_view::npos) return false;
     for (char c : s) {
         if (c == '.' || c == '@' || c == '_' || c == '-' || c == '\'') continue;
-        if (!isLetter(c) && !isDigit(c)) return false;
+        if (!xbase::isAsciiLetter(c) && !isDigit(c)) return false;
     }
     return true;
 }

@@ -90,7 +90,7 @@ TEST_F(BufferedFileTest, RandomCallsMatchAPlainFile)
             }
         }
         ASSERT_TRUE(f.flush());
-        EXPECT_EQ(testhelp::fileBytes(path("R" + std::to_string(seed) + ".BIN")), model);
+        EXPECT_EQ(testhelp::readFile(path("R" + std::to_string(seed) + ".BIN")), model);
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(CdxBuild, RunsThroughATemporaryFileGiveTheSameFileAsAnInMemorySort)
     ix_.reset();
     build("RUNS.NTX", keys, 7000);
     ix_.reset();
-    auto a = testing::readAll(dir_.file("MEM.NTX")), b = testing::readAll(dir_.file("RUNS.NTX"));
+    auto a = testing::fileBytes(dir_.file("MEM.NTX")), b = testing::fileBytes(dir_.file("RUNS.NTX"));
     EXPECT_GT(a.size(), 100000u);
     EXPECT_TRUE(a == b);
     EXPECT_EQ(tempFilesLeft(), 0u);
@@ -138,7 +138,7 @@ TEST_F(CdxBuild, PagesAreFilledAsFarAsTheyGo)
         auto keys = randomKeys(c.count, 3, 1000000);
         Order* o = build("P.NTX", keys, 0, false, c.maxRec);
         o->file().flush();
-        auto f = testing::readAll(dir_.file("P.NTX"));
+        auto f = testing::fileBytes(dir_.file("P.NTX"));
         testing::Walker w(f, 10, 0x20);
         testing::KeyList got = w.walk(o->rootOffset());
         EXPECT_TRUE(w.problems().empty()) << w.problems().front();

@@ -10,6 +10,7 @@
 
 #include "platform/oserror.h"
 #include "storage/cdx_integrity.h"
+#include "storage/engine_codes.h"
 #include "storage/cdx_key.h"
 #include "storage/cdx_tree_writer.h"
 #include "xbase/error.h"
@@ -19,11 +20,6 @@ namespace storage::cdx {
 namespace {
 
 constexpr int kDirectoryKeyLength = 10;
-constexpr int kSubOpen = 1003;
-constexpr int kSubCreate = 1006;
-constexpr int kSubCorrupt = 1012;
-constexpr int kSubLock = 1038;
-constexpr int kSubTooLong = 1054;
 // Encoded pages held back in exclusive use before they are written out (512 KB), and the longest
 // run of them written at once (64 KB).
 constexpr std::size_t kHeldPagesLimit = 1024;
@@ -110,7 +106,7 @@ std::unique_ptr<IndexFile> IndexFile::open(const std::string& path, const FileOp
         int err = 0;
         f = platform::File::open(path, options.access, options.share, platform::Disposition::OpenExisting, err);
         if (f) break;
-        if (raiseError(xbase::gen::kOpen, kSubOpen, err, path, true) != xbase::ErrorAnswer::Retry) return nullptr;
+        if (raiseError(xbase::gen::kOpen, sub::kOpenIndex, err, path, true) != xbase::ErrorAnswer::Retry) return nullptr;
     }
     std::unique_ptr<IndexFile> ix(new IndexFile(std::move(f), path, options));
     bool damaged = ix->file_->size() <= kHeaderSize;
@@ -124,7 +120,7 @@ std::unique_ptr<IndexFile> IndexFile::open(const std::string& path, const FileOp
     }
     if (damaged) {
         ix->closed_ = true;
-        raiseError(xbase::gen::kCorruption, kSubCorrupt, 0, path, false);
+        raiseError(xbase::gen::kCorruption, sub::kCorruption, 0, path, false);
         return nullptr;
     }
     return ix;
@@ -138,7 +134,7 @@ std::unique_ptr<IndexFile> IndexFile::create(const std::string& path, const File
         f = platform::File::open(path, platform::Access::ReadWrite, options.share, platform::Disposition::CreateAlways,
                                  err);
         if (f) break;
-        if (raiseError(xbase::gen::kCreate, kSubCreate, err, path, true) != xbase::ErrorAnswer::Retry) return nullptr;
+        if (raiseError(xbase::gen::kCreate, sub::kCreateIndex, err, path, true) != xbase::ErrorAnswer::Retry) return nullptr;
     }
     std::unique_ptr<IndexFile> ix(new IndexFile(std::move(f), path, options));
     WriteLock lock(*ix);
@@ -297,7 +293,7 @@ Order* IndexFile::buildOrder(const OrderProperties& props, const BuildOptions& b
 Order* IndexFile::createOrder(const OrderProperties& props, const BuildOptions& build, const KeyFeed& feed)
 {
     if (!expressionsFit(props.keyExpr, props.forExpr)) {
-        raiseError(xbase::gen::kDataWidth, kSubTooLong, 0, path_, false);
+        raiseError(xbase::gen::kDataWidth, sub::kExpressionsTooLong, 0, path_, false);
         return nullptr;
     }
     WriteLock lock(*this);
@@ -511,7 +507,7 @@ void IndexFile::placeLock(bool write)
     while (!file_->lock(offset, length, kind)) {
         if (file_->lastError() != platform::os::kLockViolation) {
             // Refused outright: report it and go on without the lock.
-            raiseError(xbase::gen::kLock, kSubLock, file_->lastError(), path_, false);
+            raiseError(xbase::gen::kLock, sub::kLock, file_->lastError(), path_, false);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(lock::kRetryMs));

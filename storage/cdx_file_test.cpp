@@ -70,7 +70,7 @@ protected:
 TEST_F(CdxFile, NewFileWithOneOrderHasTheDocumentedLayout)
 {
     makeFile({"SMITH", "JONES"});
-    auto f = testing::readAll(path_);
+    auto f = testing::fileBytes(path_);
     ASSERT_EQ(f.size(), 512u * 6);  // file header, directory leaf, order header, order leaf
     // File header: directory root, no free page, counter 0, key length 10, directory options.
     std::uint32_t dirRoot = testing::le32(f, 0);
@@ -138,7 +138,7 @@ TEST_F(CdxFile, ReplacingAnOrderFreesItsPagesAndKeepsTheOthers)
     std::size_t pagesA = ix->findOrder("A")->allPages().size();
     ASSERT_GT(pagesA, 3u);
     ix->flush();
-    std::int64_t before = static_cast<std::int64_t>(testing::readAll(path_).size());
+    std::int64_t before = static_cast<std::int64_t>(testing::fileBytes(path_).size());
     ix->createOrder(charOrder("A"), build(2), keys({"X", "Y"}));
     ASSERT_EQ(ix->orders().size(), 2u);
     EXPECT_EQ(ix->orders()[0]->name(), "B");
@@ -152,7 +152,7 @@ TEST_F(CdxFile, ReplacingAnOrderFreesItsPagesAndKeepsTheOthers)
     // pagesA free pages: two are left, and the file grew by two headers and one page.
     ix->createOrder(charOrder("C"), build(500), keys(many));
     ix->flush();
-    auto bytes = testing::readAll(path_);
+    auto bytes = testing::fileBytes(path_);
     EXPECT_EQ(testing::Walker(bytes, 10, 0x20).freeList().size(), 2u);
     EXPECT_EQ(static_cast<std::int64_t>(bytes.size()) - before, 2 * 1024 + 512);
     EXPECT_TRUE(testing::checkFile(path_, testing::layoutOf(*ix)).empty());
@@ -187,9 +187,9 @@ TEST_F(CdxFile, DamagedFilesAreRefusedAsCorruptWhenOpened)
     };
     for (const Case& c : cases) {
         makeFile({"SMITH", "JONES"});
-        auto bytes = testing::readAll(path_);
+        auto bytes = testing::fileBytes(path_);
         c.damage(bytes);
-        testing::writeAll(path_, bytes);
+        testing::writeBytes(path_, bytes);
         errors_.clear();
         EXPECT_FALSE(reopen()) << c.what;
         ASSERT_EQ(errors_.size(), 1u) << c.what;
@@ -247,13 +247,13 @@ TEST_F(CdxFile, DamageFoundWhileWorkingStopsWithItsNumber)
     };
     for (const Case& c : cases) {
         makeFile(many);
-        auto bytes = testing::readAll(path_);
+        auto bytes = testing::fileBytes(path_);
         std::uint32_t root = testing::le32(bytes, 1536);
         ASSERT_EQ(bytes[root], 1) << "the root must be an interior page";
         std::uint32_t child = testing::be32(bytes, root + kEntry1 + 14);
         std::string key(reinterpret_cast<const char*>(&bytes[root + kEntry1]), 10);
         c.damage(bytes, root, child);
-        testing::writeAll(path_, bytes);
+        testing::writeBytes(path_, bytes);
         auto ix = reopen();
         ASSERT_TRUE(ix) << c.what;
         CatchStops stops;

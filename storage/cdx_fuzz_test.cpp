@@ -40,7 +40,7 @@ TEST(CdxFuzz, DamagedFilesNeverCrashTheEngine)
             for (std::uint32_t i = 1; i <= 3000; ++i) s.add(numericKey(i % 400 - 200.5), i);
         });
     }
-    const auto good = testing::readAll(path);
+    const auto good = testing::fileBytes(path);
     long iterations = 300;
     if (const char* env = std::getenv("PALOMBRA_FUZZ_ITERATIONS")) iterations = std::atol(env);
     std::mt19937 rnd(99);
@@ -56,7 +56,7 @@ TEST(CdxFuzz, DamagedFilesNeverCrashTheEngine)
                                        : static_cast<std::uint8_t>(rnd());
         }
         if (rnd() % 20 == 0) bytes.resize(rnd() % bytes.size());
-        testing::writeAll(path, bytes);
+        testing::writeBytes(path, bytes);
         try {
             auto ix = IndexFile::open(path, {}, testing::testResolver);
             if (!ix) {

@@ -86,13 +86,13 @@ std::vector<std::vector<std::uint8_t>> run(const std::string& path, platform::Sh
         }
         if (flushAt.count(step)) {
             ix->flush();
-            seen.push_back(testing::readAll(path));
+            seen.push_back(testing::fileBytes(path));
         }
     }
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(ix->orders()[i]->keyCount(), static_cast<long>(present[i].size()));
     ix->close();
-    seen.push_back(testing::readAll(path));
+    seen.push_back(testing::fileBytes(path));
     return seen;
 }
 
@@ -135,13 +135,13 @@ TEST(CdxHeldWrites, HeldPagesStayOffTheDiskUntilFlushed)
     auto ix = IndexFile::create(path, {});
     ix->createOrder(order("NAME", 'C', 12), {}, [](KeySorter&) {});
     ix->flush();
-    const auto before = testing::readAll(path);
+    const auto before = testing::fileBytes(path);
     Order& o = *ix->orders()[0];
     for (std::uint32_t r = 1; r <= 500; ++r) ASSERT_TRUE(o.addKey(keyFor(o, r), r));
-    EXPECT_TRUE(testing::readAll(path) == before) << "pages written before the flush";
+    EXPECT_TRUE(testing::fileBytes(path) == before) << "pages written before the flush";
     EXPECT_EQ(o.keyCount(), 500);
     ix->flush();
-    const auto after = testing::readAll(path);
+    const auto after = testing::fileBytes(path);
     EXPECT_GT(after.size(), before.size());
     EXPECT_EQ(testing::checkFile(path, testing::layoutOf(*ix)), std::vector<std::string>{});
 }
@@ -178,7 +178,7 @@ TEST(CdxHeldWrites, AStopOutsideAnOperationWritesWhatFinishedOperationsLeft)
         }
         // What the disk holds now, as the next start would find it.
         std::string copy = dir.file("COPY.NTX");
-        testing::writeAll(copy, testing::readAll(path));
+        testing::writeBytes(copy, testing::fileBytes(path));
         auto found = IndexFile::open(copy, {}, testing::testResolver);
         ASSERT_TRUE(found);
         EXPECT_EQ(testing::checkFile(copy, testing::layoutOf(*found)), std::vector<std::string>{});

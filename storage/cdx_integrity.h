@@ -6,28 +6,9 @@
 #include <functional>
 #include <string>
 
-namespace storage::cdx {
+#include "storage/engine_codes.h"
 
-// Failure numbers.
-namespace fail {
-inline constexpr int kCorrupt = 9201;
-inline constexpr int kReadHeader = 2155;
-inline constexpr int kRead = 1010;
-inline constexpr int kWrite = 1011;
-inline constexpr int kReadOnly = 9101;
-inline constexpr int kNotLocked = 9102;
-inline constexpr int kReadNotLocked = 9103;
-inline constexpr int kStillLocked = 9104;
-inline constexpr int kLockNesting = 9105;
-inline constexpr int kUnlockCount = 9106;
-inline constexpr int kLockFailure = 9107;
-inline constexpr int kUnlockError = 9108;
-inline constexpr int kSortCreate = 9301;
-inline constexpr int kSortWrite = 9302;
-inline constexpr int kSortRead = 9303;
-inline constexpr int kSortCorrupt = 9304;
-inline constexpr int kSortCorrupt2 = 9306;
-}  // namespace fail
+namespace storage::cdx {
 
 struct IntegrityFailure {
     int number = 0;

@@ -1,5 +1,6 @@
 // Conversions of values to sortable key bytes and the key comparison.
 #include "storage/cdx_key.h"
+#include "xbase/ascii_case.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,11 +28,7 @@ std::string characterKey(std::string_view text, int length, bool upper)
 {
     std::string key(text.substr(0, static_cast<std::size_t>(length)));
     key.resize(static_cast<std::size_t>(length), ' ');
-    if (upper) {
-        for (char& c : key)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
+    return upper ? xbase::upperAscii(key) : key;
 }
 
 char keyTypeOf(const xbase::Value& value)

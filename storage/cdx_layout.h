@@ -1,12 +1,49 @@
 // Byte layout of the compound index files (.cdx, and the program's own .NTX files, which share
 // it): the order header (the file header at offset 0 has the same shape), the page header of
 // interior and leaf pages, the leaf's compression fields, and the lock positions. Every magic
-// number of the format is named here; multi-byte integers are little-endian unless a helper
-// says big-endian.
+// number of the format is named here; multi-byte integers are little-endian unless marked BE.
+//
+//   file                  offset 0: the file header, 1024 bytes: the header of the order
+//                         directory, an order whose keys are the order names and whose record
+//                         numbers are the offsets of the orders' headers; then pages of 512 bytes
+//
+//   order header          1024 bytes (two pages)
+//     0      4            offset of the root page
+//     4      4            head of the free-page list (file header only)
+//     8      4 BE         change counter (file header only)
+//     12     2            key length
+//     14     1            options (unique, temporary, custom, condition, compact, compound)
+//     15     1            signature 1
+//     499    1            1: keys upper-cased
+//     502    2            1: descending
+//     504    2, 506  2    position and length of the condition text in the expression area
+//     508    2, 510  2    position and length of the key text in the expression area
+//     512    512          expression area: key text, 0, condition text, 0
+//
+//   page                  512 bytes
+//     0      2            attributes: 1 root, 2 leaf
+//     2      2            number of keys
+//     4      4, 8   4     left and right neighbour (0xFFFFFFFF: none)
+//     interior page:
+//     12     n x (L + 8)  entries: key bytes (L), record number (4 BE), child page offset (4 BE)
+//     leaf page:
+//     12     2            free space
+//     14     4            record number mask
+//     18     1, 19  1     duplicate count mask, trailing count mask
+//     20     1, 21  1, 22  1  bits of record number, duplicate count and trailing count
+//     23     1            bytes per entry
+//     24     488          entries from the front (record number, duplicate and trailing counts
+//                         packed in "bytes per entry"), key bytes from the back, each key stored
+//                         without its duplicate prefix and trailing pad bytes
+//
+//   locks                 beyond the file: the read lock r (1..65536) at 0xFFFEFFFF + r,
+//                         the write lock over all of them
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "xbase/byte_order.h"
 
 namespace storage::cdx {
 
@@ -82,30 +119,13 @@ inline constexpr std::int64_t kWriteLength = 65537;
 inline constexpr int kRetryMs = 20;
 }  // namespace lock
 
-inline std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-inline std::uint32_t get32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline std::uint32_t get32be(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[3]) | static_cast<std::uint32_t>(p[2]) << 8 |
-           static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[0]) << 24;
-}
-inline void put16(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void put32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-inline void put32be(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[3 - i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+// The layout's integers (little-endian but for the key bytes of numbers).
+using xbase::get16;
+using xbase::get32;
+using xbase::get32be;
+using xbase::put16;
+using xbase::put32;
+using xbase::put32be;
 
 // Interior entries that fit in one page for a key length.
 inline int interiorCapacity(int keyLength) { return page::kInteriorSpace / (keyLength + 8); }

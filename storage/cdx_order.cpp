@@ -17,6 +17,9 @@ namespace {
 
 [[noreturn]] void corrupt(const char* message) { integrityStop(fail::kCorrupt, message); }
 
+// A chain of leaves that loops, links one way only, or goes back in key order.
+constexpr const char* kBadChain = "qx_cdxPageKeyLeafBalance: index corrupted.";
+
 // memcmp of eight bytes, the length of every numeric and date key, as one comparison.
 int compareEightBytes(const char* a, const char* b)
 {
@@ -211,12 +214,9 @@ Order::Pos Order::descend(const SearchKey& sk)
 
 bool Order::valid(Pos& p)
 {
-    std::size_t guard = 0;
+    LeafStep step(p);
     while (p.index >= static_cast<int>(p.leaf->size())) {
-        if (p.leaf->right == kNone) return false;
-        if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
-        p.leaf = load(p.leaf->right);
-        if (!p.leaf->leaf()) corrupt("qx_cdxPageGetChild: index corrupted.");
+        if (!toNeighbour(p, true, step)) return false;
         p.index = 0;
     }
     return true;
@@ -230,16 +230,48 @@ bool Order::physNext(Pos& p)
 
 bool Order::physPrev(Pos& p)
 {
-    std::size_t guard = 0;
+    LeafStep step(p);
     while (p.index == 0) {
-        if (p.leaf->left == kNone) return false;
-        if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
-        p.leaf = load(p.leaf->left);
-        if (!p.leaf->leaf()) corrupt("qx_cdxPageGetChild: index corrupted.");
+        if (!toNeighbour(p, false, step)) return false;
         p.index = static_cast<int>(p.leaf->size());
     }
     --p.index;
     return true;
+}
+
+bool Order::toNeighbour(Pos& p, bool rightward, LeafStep& step)
+{
+    const std::uint32_t next = rightward ? p.leaf->right : p.leaf->left;
+    if (next == kNone) return false;
+    if (++step.pages > file_.pageCountLimit()) corrupt(kBadChain);
+    const Page* from = p.leaf;
+    p.leaf = load(next);
+    checkLink(*from, *p.leaf, rightward);
+    if (!p.leaf->empty()) {
+        if (step.passed) {
+            if (rightward)
+                checkEntryOrder(*step.passed, step.passed->size() - 1, *p.leaf, 0);
+            else
+                checkEntryOrder(*p.leaf, p.leaf->size() - 1, *step.passed, 0);
+        }
+        step.passed = p.leaf;
+    }
+    return true;
+}
+
+void Order::checkLink(const Page& from, const Page& to, bool rightward)
+{
+    // A neighbour must be a leaf that links back: a chain of leaves that does not could lead a
+    // walk in a circle.
+    if (!to.leaf()) corrupt("qx_cdxPageGetChild: index corrupted.");
+    if ((rightward ? to.left : to.right) != from.offset) corrupt(kBadChain);
+}
+
+void Order::checkEntryOrder(const Page& a, std::size_t i, const Page& b, std::size_t j)
+{
+    // Across a link keys must rise, so that every walk along the leaves moves forward and ends.
+    const int c = compareKeys(a.key(i), b.key(j), false);
+    if (c > 0 || (c == 0 && a.rec(i) >= b.rec(j))) corrupt(kBadChain);
 }
 
 bool Order::logicalStep(Pos& p, bool forward)
@@ -324,6 +356,15 @@ void Order::setCurrentKey(const std::string& key, std::uint32_t rec)
     cur_.key = key;
     cur_.rec = rec;
     eof_ = bof_ = false;
+}
+
+bool Order::holdsCurrent()
+{
+    if (cur_.rec == 0) return false;
+    ReadLock lock(file_);
+    bool exact = false;
+    locateCurrent(exact);
+    return exact;
 }
 
 bool Order::goTop() { return goEdge(true); }
@@ -455,7 +496,7 @@ long Order::physicalIndex(const Pos& p)
     long n = p.index;
     std::size_t guard = 0;
     for (std::uint32_t left = p.leaf->left; left != kNone;) {
-        if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+        if (++guard > file_.pageCountLimit()) corrupt(kBadChain);
         Page* l = load(left);
         n += static_cast<long>(l->size());
         left = l->left;
@@ -480,12 +521,23 @@ long Order::keyCount()
         for (Page* leafPage = p.leaf;;) {
             n += static_cast<long>(leafPage->size());
             if (leafPage->right == kNone) break;
-            if (++guard > file_.pageCountLimit()) corrupt("qx_cdxPageKeyLeafBalance: index corrupted.");
+            if (++guard > file_.pageCountLimit()) corrupt(kBadChain);
             leafPage = load(leafPage->right);
         }
     }
     count_ = n;
     return n;
+}
+
+void Order::forEachKey(const std::function<bool(std::string_view key, std::uint32_t rec)>& visit)
+{
+    ReadLock lock(file_);
+    std::optional<Pos> p = scopeEdge(true);
+    if (!p) return;
+    do {
+        const std::size_t at = static_cast<std::size_t>(p->index);
+        if (!visit(p->leaf->key(at), p->leaf->rec(at))) return;
+    } while (logicalStep(*p, true));
 }
 
 long Order::keyNo()

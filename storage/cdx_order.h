@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -76,6 +77,8 @@ public:
     // Takes (key, rec) as the current key without looking it up: the key of the work area's
     // record, which the order may not hold (rec 0: nothing current).
     void setCurrentKey(const std::string& key, std::uint32_t rec);
+    // Whether the current key is an entry of the order, as it is after a move onto it.
+    bool holdsCurrent();
     // Makes (key, rec) current when it is in the order; otherwise the first key after it.
     bool goToKey(const std::string& key, std::uint32_t rec);
     // Seeks search bytes (partial for shorter texts); findLast lands on the last equal key.
@@ -83,6 +86,9 @@ public:
     // seek lands on, or none.
     bool seek(std::string_view search, bool findLast);
     long keyCount();
+    // Hands every key within the scope to visit, in the order's direction, until visit returns
+    // false; the current key stays as it was. visit must not change the order.
+    void forEachKey(const std::function<bool(std::string_view key, std::uint32_t rec)>& visit);
     long keyNo();  // position of the current key within the scope, 0 when none
     bool goToKeyNo(long n);
 
@@ -132,6 +138,17 @@ private:
     bool valid(Pos& p);  // moves a past-the-end position to the next leaf; false at the end
     bool physNext(Pos& p);
     bool physPrev(Pos& p);
+    // One walk along the leaves: the pages passed, and the last of them that held keys.
+    struct LeafStep {
+        explicit LeafStep(const Pos& start) : passed(start.leaf->empty() ? nullptr : start.leaf) {}
+        std::size_t pages = 0;
+        const Page* passed;
+    };
+    // Moves p to the neighbouring leaf (false at the end of the chain), checking the step.
+    bool toNeighbour(Pos& p, bool rightward, LeafStep& step);
+    // Integrity of a step from one leaf to its neighbour (a failure stops the program).
+    void checkLink(const Page& from, const Page& to, bool rightward);
+    void checkEntryOrder(const Page& a, std::size_t i, const Page& b, std::size_t j);
     bool logicalStep(Pos& p, bool forward);
     std::optional<Pos> scopeEdge(bool logicalFirst);
     bool goEdge(bool top);

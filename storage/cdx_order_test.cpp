@@ -81,7 +81,7 @@ TEST_F(CdxOrder, EmptyOrderLandsOnNothing)
     EXPECT_FALSE(o.seek("A", false));
     EXPECT_EQ(o.current().rec, 0u);
     ix_->flush();
-    auto f = testing::readAll(path_);
+    auto f = testing::fileBytes(path_);
     EXPECT_EQ(testing::le16(f, o.rootOffset()), 3u);
     EXPECT_EQ(testing::le16(f, o.rootOffset() + 2), 0u);
 }
@@ -182,7 +182,7 @@ TEST_F(CdxOrder, AscendingInsertsKeepTheRootInPlace)
         ASSERT_TRUE(o.addKey(buf, i));
     }
     ix_->flush();
-    auto f = testing::readAll(path_);
+    auto f = testing::fileBytes(path_);
     EXPECT_EQ(testing::le32(f, o.headerOffset()), root);
     EXPECT_EQ(f[root], 1) << "the root became an interior page at the same offset";
     testing::Walker w(f, 10, 0x20);
@@ -204,7 +204,7 @@ TEST_F(CdxOrder, DeletingEveryKeyFreesThePagesAndLeavesAnEmptyRootLeaf)
     std::shuffle(keys.begin(), keys.end(), rnd);
     for (auto& [k, r] : keys) ASSERT_TRUE(o.deleteKey(k, r));
     ix_->flush();
-    auto f = testing::readAll(path_);
+    auto f = testing::fileBytes(path_);
     EXPECT_EQ(testing::le16(f, o.rootOffset()), 3u);
     EXPECT_EQ(o.keyCount(), 0);
     expectFileValid();

@@ -18,25 +18,14 @@
 
 #include "storage/cdx_file.h"
 #include "storage/cdx_integrity.h"
+#include "tests/scratch_folder.h"
+#include "xbase/byte_order.h"
 
 namespace storage::cdx::testing {
 
 // A fresh temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        static int serial = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("palombra_cdx_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : testing_support::ScratchFolder {
+    TempDir() : ScratchFolder("cdx") {}
 };
 
 struct Stopped {
@@ -66,27 +55,12 @@ inline char testResolver(const std::string& keyExpr, const std::string&)
     }
 }
 
-inline std::vector<std::uint8_t> readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::fileBytes;
+using testing_support::writeBytes;
 
-inline void writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::uint32_t le32(const std::vector<std::uint8_t>& f, std::size_t at)
-{
-    return f[at] | f[at + 1] << 8 | f[at + 2] << 16 | static_cast<std::uint32_t>(f[at + 3]) << 24;
-}
-inline std::uint32_t be32(const std::vector<std::uint8_t>& f, std::size_t at)
-{
-    return f[at + 3] | f[at + 2] << 8 | f[at + 1] << 16 | static_cast<std::uint32_t>(f[at]) << 24;
-}
-inline unsigned le16(const std::vector<std::uint8_t>& f, std::size_t at) { return f[at] | f[at + 1] << 8; }
+inline std::uint32_t le32(const std::vector<std::uint8_t>& f, std::size_t at) { return xbase::get32(&f[at]); }
+inline std::uint32_t be32(const std::vector<std::uint8_t>& f, std::size_t at) { return xbase::get32be(&f[at]); }
+inline unsigned le16(const std::vector<std::uint8_t>& f, std::size_t at) { return xbase::get16(&f[at]); }
 
 using KeyList = std::vector<std::pair<std::string, std::uint32_t>>;
 
@@ -241,7 +215,7 @@ private:
 // header page, a tree page or a free page exactly once. Returns the problems found.
 inline std::vector<std::string> checkFile(const std::string& path, const std::vector<std::pair<std::uint32_t, std::pair<int, std::uint8_t>>>& orders)
 {
-    std::vector<std::uint8_t> f = readAll(path);
+    std::vector<std::uint8_t> f = fileBytes(path);
     std::vector<std::string> problems;
     if (f.size() % 512 || f.size() < 1536) return {"file size"};
     std::map<std::uint32_t, int> owner;

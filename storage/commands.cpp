@@ -9,6 +9,7 @@
 #include "storage/file_name.h"
 #include "storage/settings.h"
 #include "storage/workareas.h"
+#include "xbase/ascii_case.h"
 
 namespace storage {
 
@@ -37,11 +38,6 @@ WorkArea* requireArea()
     return a;
 }
 
-std::string upper(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string trimRight(std::string s)
 {
@@ -66,9 +62,9 @@ bool aliasCharactersValid(const std::string& alias)
 {
     const std::string s = trimRight(alias);
     if (s.empty()) return false;
-    if (!std::isalpha(static_cast<unsigned char>(s[0])) && s[0] != '_') return false;
+    if (!xbase::isAsciiLetter(s[0]) && s[0] != '_') return false;
     for (char c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        if (!xbase::isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
     return true;
 }
 
@@ -76,7 +72,7 @@ bool aliasCharactersValid(const std::string& alias)
 bool checkAlias(const std::string& alias)
 {
     // A number names a work area, so it is taken as an alias in use rather than a malformed one.
-    const std::string s = upper(trimRight(alias));
+    const std::string s = xbase::upperAscii(trimRight(alias));
     if (allDigits(s)) {
         commandError(gen::kDupAlias, sub::kAliasInUse, kDefault, alias);
         return false;
@@ -122,7 +118,7 @@ bool DBUSEAREA(const Value& newArea, const Value& driver, const Value& fileName,
         return false;
     }
     std::string name = alias.isText() && !alias.asText().empty() ? alias.asText()
-                                                                 : upper(fileBaseName(fileName.asText()));
+                                                                 : xbase::upperAscii(fileBaseName(fileName.asText()));
     if (name.size() > kMaxAlias) name.resize(kMaxAlias);
     name = trimRight(name);
     if (!checkAlias(name)) return false;
@@ -130,7 +126,7 @@ bool DBUSEAREA(const Value& newArea, const Value& driver, const Value& fileName,
     std::unique_ptr<WorkArea> area = d->make();
     OpenInfo info;
     info.fileName = fileName.asText();
-    info.alias = upper(name);
+    info.alias = xbase::upperAscii(name);
     info.shared = optionalLogical(shared, !settings().exclusiveDefault);
     info.readOnly = optionalLogical(readOnly, false);
     if (!area->open(info)) return false;
@@ -146,7 +142,7 @@ void DBSELECTAREA(const Value& area)
         return;
     }
     if (!area.isText()) return;
-    const std::string s = upper(trimRight(area.asText()));
+    const std::string s = xbase::upperAscii(trimRight(area.asText()));
     if (allDigits(s)) {
         DBSELECTAREA(Value::number(std::stod(s)));
         return;
@@ -418,7 +414,7 @@ bool DBCREATE(const Value& fileName, const Value& structure, const Value& driver
         }
         Field f;
         f.name = e[0].asText();
-        f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(e[1].asText()[0])));
+        f.type = xbase::upperAscii(e[1].asText()[0]);
         f.length = static_cast<int>(e[2].asNumber());
         f.decimals = static_cast<int>(e[3].asNumber());
         fields.push_back(std::move(f));

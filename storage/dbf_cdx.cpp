@@ -11,6 +11,7 @@
 #include "storage/engine_error.h"
 #include "storage/file_name.h"
 #include "storage/settings.h"
+#include "xbase/ascii_case.h"
 
 namespace storage {
 
@@ -20,46 +21,10 @@ namespace gen = xbase::gen;
 namespace {
 
 constexpr const char* kDefaultIndexExt = ".cdx";
-constexpr int kRddIndexExt = 7;
-constexpr int kRddIndexExtLast = 9;
-constexpr int kRddStructural = 21;
-constexpr int kRddMultiOrder = 29;
-constexpr int kRddRepeatedKeys = 31;
-constexpr int kSubKeyType = 1026;
-constexpr int kSubBadCondition = 1053;
-constexpr int kSubTooLong = 1054;
-constexpr int kSubCreateIndex = 1006;
-
-// Order information codes.
-namespace oi {
-constexpr int kCondition = 1;
-constexpr int kExpression = 2;
-constexpr int kPosition = 3;
-constexpr int kName = 5;
-constexpr int kNumber = 6;
-constexpr int kBagName = 7;
-constexpr int kIsCond = 11;
-constexpr int kDescending = 12;
-constexpr int kUnique = 13;
-constexpr int kFullPath = 20;
-constexpr int kKeyType = 24;
-constexpr int kKeySize = 25;
-constexpr int kKeyCount = 26;
-constexpr int kKeyAdd = 36;
-constexpr int kKeyDelete = 37;
-constexpr int kKeyValue = 38;
-constexpr int kScopeTop = 39;
-constexpr int kScopeBottom = 40;
-constexpr int kScopeTopClear = 41;
-constexpr int kScopeBottomClear = 42;
-}  // namespace oi
 
 std::string upperName(const std::string& s, std::size_t n = 10)
 {
-    std::string out = s.substr(0, n);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return xbase::upperAscii(s.substr(0, n));
 }
 
 // Evaluates a compiled text on a record; nil when it breaks.
@@ -69,6 +34,9 @@ Value evalQuietly(xbase::CompiledExpr& e, xbase::RecordContext& ctx)
     if (xbase::protect([&] { v = e.eval(ctx); })) return {};
     return v;
 }
+
+// The name a key callable is kept under.
+std::string blockName(const cdx::IndexFile& file, const std::string& order) { return file.path() + '\0' + order; }
 
 }  // namespace
 
@@ -115,13 +83,17 @@ cdx::KeyTypeResolver DbfCdx::resolver()
     };
 }
 
-DbfCdx::Slot DbfCdx::slotFor(cdx::IndexFile* file, cdx::Order* order, const cdx::OrderProperties& props)
+DbfCdx::Slot DbfCdx::slotFor(cdx::IndexFile* file, cdx::Order* order, const cdx::OrderProperties& props) const
 {
     Slot s;
     s.file = file;
     s.order = order;
     s.props = props;
     s.key = xbase::compileExpr(props.keyExpr).expr;
+    if (!s.key) {
+        auto block = keyBlocks_.find(blockName(*file, props.name));
+        if (block != keyBlocks_.end()) s.keyBlock = block->second;
+    }
     if (!props.forExpr.empty()) s.condition = xbase::compileExpr(props.forExpr).expr;
     return s;
 }
@@ -258,11 +230,22 @@ std::string DbfCdx::orderListFocus(const Value& order, const std::string& bagNam
 bool DbfCdx::recordKey(Slot& s, std::string& key)
 {
     const cdx::OrderProperties& p = s.props;
-    Value v = s.key ? s.key->eval(*this) : Value();
+    Value v = s.key ? s.key->eval(*this) : s.keyBlock ? s.keyBlock() : Value();
     auto k = cdx::keyFromValue(v, p.keyType, p.keyLength, p.upper);
     if (!k) return false;
     key = std::move(*k);
     return true;
+}
+
+bool DbfCdx::storedKey(Slot& s, std::string& key)
+{
+    if (recordKey(s, key)) return true;
+    // A key the order cannot hold is told, never left out quietly; with a default answer the
+    // record goes without a key in this order.
+    xbase::Error e = engineError(gen::kDataType, sub::kKeyType, fullName(), kDefault);
+    e.operation = s.props.keyExpr;
+    raiseError(e);
+    return false;
 }
 
 bool DbfCdx::recordCondition(Slot& s)
@@ -328,6 +311,21 @@ bool DbfCdx::goBottom()
     return true;
 }
 
+void DbfCdx::refreshCurrentKey(Slot& s)
+{
+    // Moves start from the current record's own key, wherever the order last stood. One
+    // exception: when the order stands on an entry of this very record under another key, the
+    // record's key fields were changed behind the index (by another program, or a crash left the
+    // index behind). Starting from the record's key could then send a move back over keys
+    // already passed, and a walk to the end would never end; going on from the entry keeps every
+    // walk moving through the order, so it ends after the keys the order holds.
+    cdx::Order& o = *s.order;
+    const std::uint32_t rec = positioned() ? static_cast<std::uint32_t>(recordNumber()) : 0;
+    std::string key = keyOfCurrent(s);
+    const bool staleEntry = rec != 0 && o.current().rec == rec && o.current().key != key && o.holdsCurrent();
+    if (!staleEntry) o.setCurrentKey(key, rec);
+}
+
 bool DbfCdx::skipRaw(long count)
 {
     if (!current_ || count == 0) return DbfFpt::skipRaw(count);
@@ -335,13 +333,29 @@ bool DbfCdx::skipRaw(long count)
     Slot& s = *currentSlot();
     refreshScopes(s);
     cdx::Order& o = *s.order;
-    // The move starts from the current record's own key, wherever the order last stood.
-    o.setCurrentKey(keyOfCurrent(s), positioned() ? static_cast<std::uint32_t>(recordNumber()) : 0);
+    refreshCurrentKey(s);
     if (o.skip(count)) return goTo(static_cast<long>(o.current().rec));
     if (count > 0) return goTo(0);
     if (!goTo(static_cast<long>(o.current().rec))) return false;
     bof_ = true;
     return true;
+}
+
+bool DbfCdx::walkOrderKeys(const OrderKeyVisitor& visit)
+{
+    if (!current_ || !goCold()) return false;
+    Slot& s = *currentSlot();
+    refreshScopes(s);
+    const long saved = recordNumber();
+    const long count = recordCount();
+    std::string key;
+    s.order->forEachKey([&](std::string_view entryKey, std::uint32_t rec) {
+        const long r = static_cast<long>(rec);
+        const bool matches = r >= 1 && r <= count && goTo(r) && positioned() && recordKey(s, key) &&
+                             key == entryKey && recordCondition(s);
+        return visit({entryKey, r, matches});
+    });
+    return goTo(saved);
 }
 
 bool DbfCdx::seek(const Value& key, bool softSeek, bool findLast)
@@ -410,7 +424,7 @@ void DbfCdx::updateKeys(bool isNew)
         for (Slot& s : slots_) {
             if (s.file != b.file.get() || s.props.custom) continue;
             std::string key;
-            bool in = recordKey(s, key) && recordCondition(s);
+            bool in = recordCondition(s) && storedKey(s, key);
             bool wasIn = !isNew && s.hotKeyValid && s.hotCondition;
             if (wasIn && in && key == s.hotKey) continue;
             if (!wasIn && !in) continue;
@@ -442,7 +456,7 @@ void DbfCdx::buildKeys(Slot& s, cdx::KeySorter& sorter, const OrderCondition* co
         if (cond && cond->whileBlock && !holds(cond->whileBlock)) return false;
         bool in = cond && cond->forBlock ? holds(cond->forBlock) : recordCondition(s);
         std::string key;
-        if (in && recordKey(s, key)) sorter.add(key, static_cast<std::uint32_t>(recordNumber()));
+        if (in && storedKey(s, key)) sorter.add(key, static_cast<std::uint32_t>(recordNumber()));
         return true;
     };
     const long count = recordCount();
@@ -482,24 +496,22 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
         raiseError(e);
         return false;
     };
-    if (!cdx::expressionsFit(info.keyText, forText)) return fail(gen::kDataWidth, kSubTooLong);
+    if (!cdx::expressionsFit(info.keyText, forText)) return fail(gen::kDataWidth, sub::kExpressionsTooLong);
     Slot probe;
     probe.key = xbase::compileExpr(info.keyText).expr;
-    Value keyValue;
-    if (probe.key)
-        keyValue = probe.key->eval(*this);
-    else if (info.keyBlock)
-        keyValue = info.keyBlock();
-    else
-        return fail(gen::kDataType, kSubKeyType);
+    // A key text that does not compile is served by the callable given with it, which then
+    // builds the order and keeps its keys up to date.
+    if (!probe.key) probe.keyBlock = info.keyBlock;
+    if (!probe.key && !probe.keyBlock) return fail(gen::kDataType, sub::kKeyType);
+    Value keyValue = probe.key ? probe.key->eval(*this) : probe.keyBlock();
     cdx::OrderProperties p;
     p.keyType = cdx::keyTypeOf(keyValue);
     switch (p.keyType) {
     case 'C':
         p.keyLength = static_cast<int>(keyValue.asText().size());
-        if (p.keyLength == 0) return fail(gen::kDataWidth, kSubKeyType);
+        if (p.keyLength == 0) return fail(gen::kDataWidth, sub::kKeyType);
         if (p.keyLength > cdx::kMaxKeyLength) {
-            xbase::Error e = engineError(gen::kDataWidth, kSubKeyType, fullName(), kDefault);
+            xbase::Error e = engineError(gen::kDataWidth, sub::kKeyType, fullName(), kDefault);
             raiseError(e);
             p.keyLength = cdx::kMaxKeyLength;
         }
@@ -507,12 +519,12 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
     case 'N':
     case 'D': p.keyLength = 8; break;
     case 'L': p.keyLength = 1; break;
-    default: return fail(gen::kDataType, kSubKeyType);
+    default: return fail(gen::kDataType, sub::kKeyType);
     }
     if (!forText.empty()) {
         probe.condition = xbase::compileExpr(forText).expr;
         if (!probe.condition || !probe.condition->eval(*this).isLogical())
-            return fail(gen::kDataType, kSubBadCondition);
+            return fail(gen::kDataType, sub::kBadCondition);
     }
     std::string base = stripExtension(fullName());
     std::string file = indexFileName(info.bagName.empty() ? base : info.bagName);
@@ -562,6 +574,10 @@ bool DbfCdx::orderCreate(const OrderCreateInfo& info)
     }
     probe.file = target;
     probe.props = p;
+    if (probe.keyBlock)
+        keyBlocks_[blockName(*target, p.name)] = probe.keyBlock;
+    else
+        keyBlocks_.erase(blockName(*target, p.name));
     cdx::Order* created =
         target->createOrder(p, buildOptions(), [&](cdx::KeySorter& sorter) { buildKeys(probe, sorter, cond); });
     if (closeOthers && !closeBeforeBuild) closeOtherFiles();
@@ -661,7 +677,7 @@ Value DbfCdx::orderInfo(int code, const std::string& bagName, const Value& order
             break;
         }
         if (!hasFilter()) {
-            o.setCurrentKey(keyOfCurrent(*s), positioned() ? static_cast<std::uint32_t>(recordNumber()) : 0);
+            refreshCurrentKey(*s);
             return number(static_cast<double>(o.keyNo()));
         }
         break;
@@ -720,12 +736,12 @@ void DbfCdx::registerDriver()
     d.parent = "DBFFPT";
     d.make = [] { return std::make_unique<DbfCdx>(); };
     d.info = [](Driver& self, int code, const Value& v) -> std::optional<Value> {
-        if (code >= kRddIndexExt && code <= kRddIndexExtLast) {
+        if (code >= rddi::kIndexExt && code <= rddi::kIndexExtLast) {
             Value old = Value::text(self.settings.indexExt.empty() ? kDefaultIndexExt : self.settings.indexExt);
             extensionSetting(self.settings.indexExt, v);
             return old;
         }
-        if (code == kRddStructural || (code >= kRddMultiOrder && code <= kRddRepeatedKeys)) return Value::logical(true);
+        if (code == rddi::kStructural || (code >= rddi::kMultiOrder && code <= rddi::kRepeatedKeys)) return Value::logical(true);
         return std::nullopt;
     };
     storage::registerDriver(std::move(d));

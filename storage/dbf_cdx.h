@@ -4,6 +4,7 @@
 // are created from the table in one pass and rebuilt after pack and zap.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
     xbase::Value orderInfo(int code, const std::string& bagName, const xbase::Value& order,
                            const xbase::Value& newValue) override;
     bool hasOrder() const override { return current_ > 0; }
+    bool walkOrderKeys(const OrderKeyVisitor& visit) override;
 
     // Registers DBFCDX (child of DBFFPT) in the driver registry.
     static void registerDriver();
@@ -53,6 +55,7 @@ private:
         cdx::Order* order = nullptr;  // null while the order is being built
         cdx::OrderProperties props;
         std::shared_ptr<xbase::CompiledExpr> key;
+        Block keyBlock;  // the key when its text does not compile (given at creation)
         std::shared_ptr<xbase::CompiledExpr> condition;  // null: every record
         std::string hotKey;  // the key and condition result before the record changed
         bool hotKeyValid = false;
@@ -72,12 +75,14 @@ private:
     bool addBag(std::unique_ptr<cdx::IndexFile> file, bool structural);
     void closeBag(std::size_t i);
     void rebuildSlots();
-    // A slot for an order with its key and condition compiled.
-    static Slot slotFor(cdx::IndexFile* file, cdx::Order* order, const cdx::OrderProperties& props);
+    // A slot for an order with its key and condition compiled (or its key callable).
+    Slot slotFor(cdx::IndexFile* file, cdx::Order* order, const cdx::OrderProperties& props) const;
     Slot* slot(const xbase::Value& order, const std::string& bagName);
     Slot* currentSlot() { return current_ > 0 ? &slots_[static_cast<std::size_t>(current_ - 1)] : nullptr; }
     // Key bytes of the current record for an order; false when the key has the wrong type.
     bool recordKey(Slot& s, std::string& key);
+    // The same for a key to be stored: a key of the wrong type raises "Data type error".
+    bool storedKey(Slot& s, std::string& key);
     bool recordCondition(Slot& s);
     bool positionOnOrder(bool ok, int direction);
     // Sets the order's scope bytes from a scope value; false (nothing set) when the value has
@@ -89,7 +94,12 @@ private:
     void buildKeys(Slot& s, cdx::KeySorter& sorter, const OrderCondition* cond);
     cdx::BuildOptions buildOptions() const;
     std::string keyOfCurrent(Slot& s);
+    // Sets the order's current key from the current record before a move or a position.
+    void refreshCurrentKey(Slot& s);
 
+    // Key callables of orders created here whose key text does not compile, by file and order
+    // name: they build and maintain those orders for as long as the work area is open.
+    std::map<std::string, Block> keyBlocks_;
     std::vector<Bag> bags_;
     std::vector<Slot> slots_;
     int current_ = 0;  // 1-based position in slots_, 0: natural order

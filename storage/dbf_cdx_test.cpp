@@ -473,5 +473,65 @@ TEST_F(DbfCdxTest, FourProcessesAppendingAndUpdatingLeaveMatchingOrders)
     expectOrdersMatchTable();
 }
 
+TEST_F(DbfCdxTest, AKeyTextThatDoesNotCompileIsServedByItsCallable)
+{
+    // The callable builds the order and keeps it up to date: no record misses its key.
+    createTable();
+    ASSERT_TRUE(use());
+    for (int i = 1; i <= 6; ++i) appendRecord(10 - i, "C" + std::to_string(i), i, i);
+    ASSERT_TRUE(ORDCREATE(Value::text("BYBLOCK"), Value::text("BLK"), Value::text("NUMERO +"), [] { return FIELDGET(1); }));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ORDKEYCOUNT(), 6);
+    EXPECT_EQ(visit(), (std::vector<long>{6, 5, 4, 3, 2, 1}));
+    appendRecord(1, "NUOVO", 7, 7);
+    DBGOTO(Value::number(2));
+    FIELDPUT(1, Value::number(20));
+    DBCOMMIT();
+    EXPECT_EQ(ORDKEYCOUNT(), 7);
+    EXPECT_EQ(visit(), (std::vector<long>{7, 6, 5, 4, 3, 1, 2}));
+    EXPECT_TRUE(DBSEEK(Value::number(20)));
+    EXPECT_EQ(RECNO(), 2);
+    // The rebuild of a pack builds it through the callable too.
+    DBGOTO(Value::number(6));
+    DBDELETE();
+    ASSERT_TRUE(__DBPACK());
+    EXPECT_EQ(ORDKEYCOUNT(), 6);
+    EXPECT_EQ(visit(), (std::vector<long>{6, 5, 4, 3, 1, 2}));
+}
+
+TEST_F(DbfCdxTest, KeysOfAnotherTypeThanTheOrderAreDataTypeErrors)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"building", [] { ORDCREATE(Value::text("MIXED"), Value::text("MIX"), Value::text("NUMERO +"), [] {
+                              return RECNO() == 3 ? Value::array({}) : FIELDGET(1);
+                          }); }},
+        {"keeping up", [] {
+             ORDCREATE(Value::text("MIXED"), Value::text("MIX"), Value::text("NUMERO +"),
+                       [] { return FIELDGET(2).asText().starts_with("X") ? Value::logical(true) : FIELDGET(1); });
+             DBGOTO(Value::number(3));
+             FIELDPUT(2, Value::text("X"));
+             DBCOMMIT();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createTable();
+        ASSERT_TRUE(use());
+        for (int i = 1; i <= 5; ++i) appendRecord(i, "C" + std::to_string(i), i, i);
+        errors.clear();
+        c.act();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].genCode, 33);
+        EXPECT_EQ(errors[0].subCode, 1026);
+        // Told, the record goes without a key; the others keep theirs.
+        EXPECT_EQ(ORDKEYCOUNT(), 4);
+        EXPECT_EQ(visit(), (std::vector<long>{1, 2, 4, 5}));
+        DBCLOSEALL();
+    }
+}
+
 }  // namespace
 }  // namespace storage

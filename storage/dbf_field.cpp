@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "xbase/date.h"
+#include "xbase/ascii_case.h"
 
 namespace storage::dbf {
 
@@ -190,8 +191,7 @@ bool fieldForOpen(Field& f, TableKind kind)
     case 'T': return f.length == 4 || f.length == 8;
     case '+': return f.length == 4;
     case '0': {
-        std::string n;
-        for (char c : f.name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string n = xbase::upperAscii(f.name);
         return n == "_NULLFLAGS" || n == "_DBASELOCK";
     }
     default: return false;

@@ -48,12 +48,14 @@ VersionInfo decodeVersion(std::uint8_t version, std::uint8_t flags)
 VersionBytes encodeVersion(TableKind table, MemoKind memo, bool hasMemo, bool encrypted, bool structuralIndex,
                            bool autoIncrement, int codePageMark)
 {
-    VersionBytes b{kVersionPlain, static_cast<std::uint8_t>(structuralIndex ? kFlagStructuralIndex : 0), 0};
+    // The code page mark goes into every kind of table, so that other programs reading the file
+    // know its text is Windows-1252 (byte 29 is reserved, and ignored, in the kinds without it).
+    VersionBytes b{kVersionPlain, static_cast<std::uint8_t>(structuralIndex ? kFlagStructuralIndex : 0),
+                   static_cast<std::uint8_t>(codePageMark)};
     switch (table) {
     case TableKind::Extended:
         b.version = autoIncrement ? kVersionExtendedAutoInc : kVersionExtended;
         if (hasMemo && memo == MemoKind::Fpt) b.flags |= kFlagMemo;
-        b.codePageMark = static_cast<std::uint8_t>(codePageMark);
         break;
     case TableKind::Level4:
         if (hasMemo) b.version = kVersionLevel4Memo;

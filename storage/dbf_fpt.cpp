@@ -17,15 +17,7 @@ namespace gen = xbase::gen;
 
 namespace {
 
-// RDDINFO codes of the memo driver.
-constexpr int kRddMemoExt = 6;
-constexpr int kRddMemoKind = 14;
-constexpr int kRddMemoBlockSize = 32;
-constexpr int kRddMemoVersion = 33;
 
-// DBINFO codes the memo driver answers from its file.
-constexpr int kInfoMemoExt = 37;
-constexpr int kInfoMemoBlockSize = 39;
 
 constexpr const char* kDefaultMemoExt = ".fpt";
 constexpr int kMemoVersion = 3;  // the only layout this driver creates
@@ -60,24 +52,24 @@ void DbfFpt::registerDriver()
     d.make = [] { return std::make_unique<DbfFpt>(); };
     d.info = [](Driver& self, int code, const Value& v) -> std::optional<Value> {
         switch (code) {
-        case kRddMemoExt: {
+        case rddi::kMemoExt: {
             Value old = Value::text(memoExtensionOf(self.settings));
             extensionSetting(self.settings.memoExt, v);
             return old;
         }
-        case kRddMemoKind: {
+        case rddi::kMemoKind: {
             Value old = Value::number(self.settings.memoKind);
             if (v.isNumber() && v.asNumber() >= 1 && v.asNumber() <= 3) self.settings.memoKind = int(v.asNumber());
             return old;
         }
-        case kRddMemoBlockSize: {
+        case rddi::kMemoBlockSize: {
             Value old = Value::number(self.settings.memoBlockSize);
             if (v.isNumber() && v.asNumber() >= 1 && v.asNumber() <= 0xFFFF) {
                 self.settings.memoBlockSize = int(v.asNumber());
             }
             return old;
         }
-        case kRddMemoVersion: return Value::number(kMemoVersion);
+        case rddi::kMemoVersion: return Value::number(kMemoVersion);
         default: return std::nullopt;
         }
     };
@@ -98,7 +90,7 @@ std::string DbfFpt::memoFileName() const { return convertFileName(baseName() + m
 bool DbfFpt::checkMemoKind(int genCode)
 {
     if (memoKind() == dbf::MemoKind::Fpt) return true;
-    fileError(genCode, memo::kSubUnknownKind, kDefault, 0, memoFileName());
+    fileError(genCode, sub::kUnknownMemoKind, kDefault, 0, memoFileName());
     return false;
 }
 
@@ -263,8 +255,8 @@ bool DbfFpt::zap()
 
 Value DbfFpt::info(int code, const Value& newValue)
 {
-    if (memo_ && code == kInfoMemoBlockSize) return Value::number(memo_->blockSize());
-    if (code == kInfoMemoExt) return Value::text(memoExtension());
+    if (memo_ && code == dbi::kMemoBlockSize) return Value::number(memo_->blockSize());
+    if (code == dbi::kMemoExt) return Value::text(memoExtension());
     return Dbf::info(code, newValue);
 }
 

@@ -50,11 +50,11 @@ protected:
     {
         return DBUSEAREA(Value::logical(true), Value::text("DBFFPT"), Value::text("t"), {}, Value::logical(shared));
     }
-    static std::string memoBytes() { return testhelp::fileBytes("T.DBT"); }
+    static std::string memoBytes() { return testhelp::readFile("T.DBT"); }
     // The bytes of a memo field of a record in the table file.
     static std::string fieldBytes(long recNo, int pos)
     {
-        std::string b = testhelp::fileBytes("T.DBF");
+        std::string b = testhelp::readFile("T.DBF");
         long headerLength = testhelp::byteAt(b, 8) | testhelp::byteAt(b, 9) << 8;
         long recordLength = testhelp::byteAt(b, 10) | testhelp::byteAt(b, 11) << 8;
         return b.substr(static_cast<std::size_t>(headerLength + (recNo - 1) * recordLength + offsetOf(pos)), 10);
@@ -92,7 +92,7 @@ TEST_F(DbfFptTest, StoringEmptyingAndRewritingShowTheExactBytes)
 {
     createTable(2);
     EXPECT_EQ(memoBytes().size(), 1024u);
-    EXPECT_EQ(static_cast<unsigned char>(testhelp::fileBytes("T.DBF")[0]), 0xF5);
+    EXPECT_EQ(static_cast<unsigned char>(testhelp::readFile("T.DBF")[0]), 0xF5);
     ASSERT_TRUE(use(false));
     EXPECT_EQ(DBINFO(Value::number(37)), Value::text(".DBT"));
     EXPECT_EQ(DBINFO(Value::number(39)), Value::number(64));
@@ -244,10 +244,10 @@ TEST_F(DbfFptTest, MalformedReferencesAndWrongValuesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         createTable(1);
-        std::string b = testhelp::fileBytes("T.DBF");
+        std::string b = testhelp::readFile("T.DBF");
         long headerLength = testhelp::byteAt(b, 8) | testhelp::byteAt(b, 9) << 8;
         b.replace(static_cast<std::size_t>(headerLength + offsetOf(kNote)), 10, c.field);
-        testhelp::putFileBytes("T.DBF", b);
+        testhelp::writeFile("T.DBF", b);
         ASSERT_TRUE(use(false));
         errors.clear();
         ASSERT_TRUE(DBGOTO(Value::number(1)));
@@ -265,9 +265,9 @@ TEST_F(DbfFptTest, MalformedReferencesAndWrongValuesAreRefused)
 TEST_F(DbfFptTest, OtherMemoKindsAreRefusedWhenOpened)
 {
     createTable(1);
-    std::string b = testhelp::fileBytes("T.DBF");
+    std::string b = testhelp::readFile("T.DBF");
     b[0] = '\x83';  // the DBT kind
-    testhelp::putFileBytes("T.DBF", b);
+    testhelp::writeFile("T.DBF", b);
     EXPECT_FALSE(use(false));
     EXPECT_EQ(lastError().genCode, 21);
     EXPECT_EQ(lastError().subCode, 1056);

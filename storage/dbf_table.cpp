@@ -13,73 +13,33 @@
 #include "storage/file_name.h"
 #include "storage/settings.h"
 #include "xbase/date.h"
+#include "xbase/ascii_case.h"
+#include "xbase/byte_order.h"
 
 namespace storage {
 
 using xbase::Value;
 namespace gen = xbase::gen;
 
+using xbase::get16;
+using xbase::get32;
+using xbase::put16;
+using xbase::put32;
+
 namespace {
 
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 constexpr long kReadAheadBytes = 64 * 1024;
 
-// Table information codes (DBINFO).
-enum InfoCode {
-    kInfoIsDbf = 1,
-    kInfoCanPutRec = 2,
-    kInfoHeaderLength = 3,
-    kInfoLastUpdate = 4,
-    kInfoRecordLength = 7,
-    kInfoLockList = 8,
-    kInfoTableExt = 9,
-    kInfoFullPath = 10,
-    kInfoFileLocked = 20,
-    kInfoLockCount = 31,
-    kInfoValidBuffer = 32,
-    kInfoLockOffset = 35,
-    kInfoShared = 36,
-    kInfoMemoExt = 37,
-    kInfoMemoBlockSize = 39,
-    kInfoLockScheme = 128,
-    kInfoReadOnly = 129,
-    kInfoRollback = 130,
-    kInfoPassword = 131,
-    kInfoMemoKind = 133,
-    kInfoTableKind = 136,
-    kInfoPositioned = 144,
-};
-
-// RDDINFO codes of the table driver.
-constexpr int kRddTableExt = 5;
-constexpr int kRddTableKind = 13;
-constexpr int kRddLockScheme = 16;
-
-void put16(std::uint8_t* p, long v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put32(std::uint8_t* p, long v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(static_cast<unsigned long>(v) >> (8 * i));
-}
-
-long get16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-
-long get32(const std::uint8_t* p)
-{
-    return static_cast<long>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                             (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
-}
+// The code page of the program's text, and so of the tables it creates without naming one.
+constexpr const char* kProgramCodePage = "cp1252";
 
 std::string upperName(const std::string& s)
 {
     std::string out;
     for (char c : s) {
         if (out.size() == dbf::kMaxFieldName) break;
-        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out += xbase::upperAscii(c);
     }
     return out;
 }
@@ -105,9 +65,9 @@ void Dbf::registerDriver()
     d.make = [] { return std::make_unique<Dbf>(); };
     d.info = [](Driver& self, int code, const Value& v) -> std::optional<Value> {
         switch (code) {
-        case kRddTableExt: return extensionSetting(self.settings.tableExt, v);
-        case kRddTableKind: return numberSetting(self.settings.tableKind, v);
-        case kRddLockScheme: {
+        case rddi::kTableExt: return extensionSetting(self.settings.tableExt, v);
+        case rddi::kTableKind: return numberSetting(self.settings.tableKind, v);
+        case rddi::kLockScheme: {
             Value old = Value::number(self.settings.lockScheme != 0 ? self.settings.lockScheme
                                                                     : settings().lockScheme);
             if (v.isNumber() && v.asNumber() >= 0 && v.asNumber() <= 5)
@@ -200,6 +160,7 @@ bool Dbf::create(const OpenInfo& info, const std::vector<Field>& fields)
     readOnly_ = false;
     lockSchemeNo_ = resolveLockScheme();
     scheme_ = std::make_unique<LockScheme>(lockSchemeNo_, structuralIndex_, headerLength_, recordLength_);
+    codePageMark_ = dbf::codePageMark(xbase::lowerAscii(info.codePage.empty() ? kProgramCodePage : info.codePage).c_str());
     std::memset(header_, 0, sizeof header_);
     updateHeader_ = true;
     if (!writeHeader()) return false;
@@ -276,7 +237,7 @@ bool Dbf::readHeader()
     memoKind_ = v.memo;
     encrypted_ = v.encrypted;
     structuralIndex_ = (header_[dbf::kTableFlags] & dbf::kFlagStructuralIndex) != 0;
-    codePageMark_ = tableKind_ == dbf::TableKind::Extended ? header_[dbf::kCodePageMark] : 0;
+    codePageMark_ = header_[dbf::kCodePageMark];  // kept as it is by every later header write
     recCount_ = get32(header_ + dbf::kRecordCount);
     return true;
 }
@@ -406,19 +367,32 @@ bool Dbf::writeHeader()
     return ok;
 }
 
-// In exclusive use the file ends right after the records, with the end-of-file byte.
+// In exclusive use the file ends right after the records, with the end-of-file byte: bytes of a
+// record cut short (a copy killed while appending, a full disk) go, and a missing end-of-file
+// byte is put back.
 bool Dbf::cutAfterRecords()
 {
-    // The header never counts records that are not yet in the file.
+    // The header never counts records that are not in the file: those not yet written go now,
+    // and those whose write failed (a full disk) are not counted.
     if (!flushAppended()) return false;
-    const std::int64_t end = headerLength_ + static_cast<std::int64_t>(recCount_) * recordLength_;
-    if (file_->size() <= end) return true;
+    recCount_ = std::min(recCount_, countFromFileSize());
+    if (endsAfterRecords()) return true;
     dropReadAhead();
+    const std::int64_t end = recordsEnd();
     const std::uint8_t eofByte = dbf::kEofByte;
     while (file_->writeAt(end, &eofByte, 1) != 1 || !file_->truncate(end + 1)) {
         if (!fileError(gen::kWrite, sub::kWrite, kRetry | kDefault, file_->lastError())) return false;
     }
     return true;
+}
+
+std::int64_t Dbf::recordsEnd() const { return headerLength_ + static_cast<std::int64_t>(recCount_) * recordLength_; }
+
+bool Dbf::endsAfterRecords()
+{
+    const std::int64_t end = recordsEnd();
+    std::uint8_t last = 0;
+    return file_->size() == end + 1 && file_->readAt(end, &last, 1) == 1 && last == dbf::kEofByte;
 }
 
 long Dbf::countFromFileSize()
@@ -799,7 +773,9 @@ bool Dbf::pack()
     }
     if (!writeRun()) return false;
     dropReadAhead();  // what was read ahead may since have been overwritten
-    if (kept != recCount_) {
+    // The header is written when anything is out of line, not only when records went: a header
+    // lagging behind the records, or a file ending in part of a record, is put right here.
+    if (kept != recCount_ || get32(header_ + dbf::kRecordCount) != kept || !endsAfterRecords()) {
         recCount_ = kept;
         updateHeader_ = true;
         if (!writeHeader()) return false;
@@ -946,32 +922,32 @@ bool Dbf::unlock(long recNo)
 Value Dbf::info(int code, const Value& newValue)
 {
     switch (code) {
-    case kInfoIsDbf:
-    case kInfoCanPutRec: return Value::logical(true);
-    case kInfoHeaderLength: return Value::number(static_cast<double>(headerLength_));
-    case kInfoLastUpdate:
+    case dbi::kIsDbf:
+    case dbi::kCanPutRec: return Value::logical(true);
+    case dbi::kHeaderLength: return Value::number(static_cast<double>(headerLength_));
+    case dbi::kLastUpdate:
         return Value::date(xbase::dayNumber(1900 + header_[dbf::kYear], header_[dbf::kMonth], header_[dbf::kDay]));
-    case kInfoRecordLength: return Value::number(static_cast<double>(recordLength_));
-    case kInfoLockList: {
+    case dbi::kRecordLength: return Value::number(static_cast<double>(recordLength_));
+    case dbi::kLockList: {
         xbase::Array a;
         for (long n : lockedRecords_) a.push_back(Value::number(static_cast<double>(n)));
         return Value::array(std::move(a));
     }
-    case kInfoTableExt: return Value::text(driverSettings().tableExt);
-    case kInfoFullPath: return Value::text(fullName_);
-    case kInfoFileLocked: return Value::logical(tableLocked_);
-    case kInfoLockCount: return Value::number(static_cast<double>(lockedRecords_.size()));
-    case kInfoValidBuffer: return Value::logical(validBuffer_);
-    case kInfoLockOffset: return Value::number(static_cast<double>(scheme_ ? scheme_->base() : 0));
-    case kInfoShared: {
+    case dbi::kTableExt: return Value::text(driverSettings().tableExt);
+    case dbi::kFullPath: return Value::text(fullName_);
+    case dbi::kFileLocked: return Value::logical(tableLocked_);
+    case dbi::kLockCount: return Value::number(static_cast<double>(lockedRecords_.size()));
+    case dbi::kValidBuffer: return Value::logical(validBuffer_);
+    case dbi::kLockOffset: return Value::number(static_cast<double>(scheme_ ? scheme_->base() : 0));
+    case dbi::kShared: {
         Value old = Value::logical(shared_);
         if (newValue.isLogical()) shared_ = newValue.asLogical();
         dropReadAhead();
         return old;
     }
-    case kInfoMemoExt: return Value::text(driverSettings().memoExt);
-    case kInfoMemoBlockSize: return Value::number(driverSettings().memoBlockSize);
-    case kInfoLockScheme: {
+    case dbi::kMemoExt: return Value::text(driverSettings().memoExt);
+    case dbi::kMemoBlockSize: return Value::number(driverSettings().memoBlockSize);
+    case dbi::kLockScheme: {
         Value old = Value::number(lockSchemeNo_);
         if (newValue.isNumber() && newValue.asNumber() >= 1 && newValue.asNumber() <= 5) {
             lockSchemeNo_ = static_cast<int>(newValue.asNumber());
@@ -980,17 +956,17 @@ Value Dbf::info(int code, const Value& newValue)
         }
         return old;
     }
-    case kInfoReadOnly: return Value::logical(readOnly_);
-    case kInfoRollback:
+    case dbi::kReadOnly: return Value::logical(readOnly_);
+    case dbi::kRollback:
         if (hot_ && !appended_) {
             hot_ = false;
             validBuffer_ = false;
         }
         return Value::logical(true);
-    case kInfoPassword: return Value::logical(false);
-    case kInfoMemoKind: return Value::number(static_cast<double>(memoKind_));
-    case kInfoTableKind: return Value::number(static_cast<double>(tableKind_));
-    case kInfoPositioned: return Value::logical(positioned_);
+    case dbi::kPassword: return Value::logical(false);
+    case dbi::kMemoKind: return Value::number(static_cast<double>(memoKind_));
+    case dbi::kTableKind: return Value::number(static_cast<double>(tableKind_));
+    case dbi::kPositioned: return Value::logical(positioned_);
     default: return WorkArea::info(code, newValue);
     }
 }

@@ -118,6 +118,9 @@ private:
     bool checkWritable();
     bool setDeletionFlag(bool deleted);
     bool cutAfterRecords();
+    // Where the last full record ends, and whether the file stops there with the end-of-file byte.
+    std::int64_t recordsEnd() const;
+    bool endsAfterRecords();
     std::string resolveName(const std::string& name) const;
     int resolveLockScheme();
     void rereadAfterLock();

@@ -2,7 +2,11 @@
 // numeric encoding, pack and zap, and the errors of writes that are not allowed.
 #include "storage/dbf_table.h"
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 
 #include "storage/dbf_field.h"
@@ -74,6 +78,49 @@ TEST_F(DbfTableTest, NewTableWithTwoFieldsIsHeaderDescriptorsTerminatorZeroAndEo
     EXPECT_EQ(b[64 + 11], 'N');
     EXPECT_EQ(b[64 + 16], 5);
     EXPECT_EQ(b[64 + 17], 1);
+}
+
+TEST_F(DbfTableTest, NewTablesCarryTheCodePageMarkAndHeaderWritesKeepIt)
+{
+    // Other programs reading the files learn from byte 29 that their text is Windows-1252; a mark
+    // some other program put there stays as it is.
+    makeAmounts({1});
+    DBCLOSEAREA();
+    auto b = fileBytes("T.DBF");
+    EXPECT_EQ(b[29], 3);
+    b[29] = 2;  // cp850
+    testing::writeBytes("T.DBF", b);
+    ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("t")));
+    ASSERT_TRUE(DBAPPEND());
+    FIELDPUT(2, Value::number(5));
+    DBCLOSEAREA();
+    b = fileBytes("T.DBF");
+    EXPECT_EQ(b[4], 2);
+    EXPECT_EQ(b[29], 2);
+}
+
+TEST_F(DbfTableTest, NamesAreUpperCasedInAsciiWhateverTheProcessLocale)
+{
+    // Qt sets the process locale from the environment; in a Latin-1 locale std::toupper would
+    // turn "à" (0xE0) into "À" (0xC0), so the same table would get other names on other machines.
+    const std::filesystem::path locales = folder_ / "locales";
+    std::filesystem::create_directories(locales);
+    const std::string make = "localedef -i it_IT -f ISO-8859-1 " + (locales / "it_IT.ISO-8859-1").string() + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a Latin-1 locale on this machine";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const char* set = std::setlocale(LC_ALL, "it_IT.ISO-8859-1");
+    ::unsetenv("LOCPATH");
+    if (set == nullptr) GTEST_SKIP() << "the Latin-1 locale made here cannot be used";
+    ASSERT_EQ(std::toupper(0xE0), 0xC0) << "the locale does not change accented letters";
+    ASSERT_TRUE(DBCREATE(Value::text("citt\xE0"), structure({fieldDef("qualit\xE0", "C", 10, 0)})));
+    const bool opened = DBUSEAREA(Value::logical(true), {}, Value::text("citt\xE0"), Value::text("citta"));
+    const std::string field = opened ? FIELDNAME(1) : std::string();
+    const int position = opened ? FIELDPOS("QUALIT\xC0") : -1;
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(field, "QUALIT\xE0");
+    EXPECT_EQ(position, 0) << "\xE0 and \xC0 are different letters to names";
+    EXPECT_TRUE(std::filesystem::exists("CITT\xE0.DBF"));
 }
 
 TEST_F(DbfTableTest, VersionByteAndLengthsFollowTheFieldTypes)
@@ -269,8 +316,10 @@ TEST_F(DbfTableTest, DatesLogicalsAndTextsHaveTheirStoredForms)
         EXPECT_EQ(FIELDGET(1).asDate(), cases[i].date.asDate());
         EXPECT_EQ(FIELDGET(3).asText(), cases[i].textBytes);
     }
-    // An exclusive append overwrites the end-of-file byte and writes none.
-    EXPECT_EQ(b.size(), header + std::size(cases) * reclen);
+    // An exclusive append overwrites the end-of-file byte; the header written at the commit puts
+    // it back after the last record.
+    EXPECT_EQ(b.size(), header + std::size(cases) * reclen + 1);
+    EXPECT_EQ(b.back(), 0x1A);
 }
 
 TEST_F(DbfTableTest, LogicalReadsTrueForTtYyOnly)
@@ -321,6 +370,54 @@ TEST_F(DbfTableTest, PackKeepsLiveRecordsInOrderAndCutsTheFile)
     ASSERT_EQ(b.size(), header + 3 * reclen + 1);
     EXPECT_EQ(b.back(), 0x1A);
     EXPECT_EQ(b[4], 3);
+}
+
+TEST_F(DbfTableTest, PackBringsHeaderCountFileLengthAndEofByteInLineWithTheFullRecords)
+{
+    // What a copy killed while appending, or a full disk, leaves behind: the records and the
+    // header's count disagree, or the file ends in part of a record. Pack puts it right even
+    // when no record goes, since other readers of the file trust the header's count.
+    constexpr std::size_t kHeader = 98, kRecord = 17;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        bool deleteOne;
+        long full;  // full records after the pack
+    } cases[] = {
+        {"header one record behind", [](auto& b) { b[4] = 2; }, false, 3},
+        {"header one record behind, a record deleted", [](auto& b) { b[4] = 2; }, true, 2},
+        {"header claiming a record cut short",
+         [](auto& b) {
+             b[4] = 4;
+             b.pop_back();
+             b.insert(b.end(), {' ', 'R', '4', ' ', ' '});
+         },
+         false, 3},
+        {"no end-of-file byte", [](auto& b) { b.pop_back(); }, false, 3},
+        {"header counting beyond the file", [](auto& b) { b[4] = 9; }, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeAmounts({1, 2, 3});
+        DBCLOSEAREA();
+        auto bytes = fileBytes("T.DBF");
+        ASSERT_EQ(bytes.size(), kHeader + 3 * kRecord + 1);
+        c.damage(bytes);
+        testing::writeBytes("T.DBF", bytes);
+        ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text("t")));
+        if (c.deleteOne) {
+            DBGOTO(Value::number(2));
+            DBDELETE();
+        }
+        ASSERT_TRUE(__DBPACK());
+        EXPECT_EQ(RECCOUNT(), c.full);
+        DBCLOSEAREA();
+        const auto b = fileBytes("T.DBF");
+        EXPECT_EQ(b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24, c.full);
+        ASSERT_EQ(b.size(), kHeader + static_cast<std::size_t>(c.full) * kRecord + 1);
+        EXPECT_EQ(b.back(), 0x1A);
+        EXPECT_EQ(recordText(b, kHeader + 1, 10), codeOf(1));
+    }
 }
 
 TEST_F(DbfTableTest, PackOfATableLargerThanItsWriteRunsKeepsEveryLiveRecord)

@@ -1,25 +1,18 @@
 // The driver registry and the default driver.
 #include "storage/driver.h"
 
-#include <cctype>
 #include <map>
 
 #include "storage/dbf_cdx.h"
 #include "storage/dbf_fpt.h"
 #include "storage/dbf_table.h"
+#include "xbase/ascii_case.h"
 
 namespace storage {
 
 using xbase::Value;
 
 namespace {
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 struct Registry {
     std::map<std::string, Driver, std::less<>> drivers;
@@ -57,8 +50,8 @@ bool registerDriver(Driver d)
 {
     Registry& r = registry();
     registerBuiltinDrivers();
-    d.name = upper(d.name);
-    d.parent = upper(d.parent);
+    d.name = xbase::upperAscii(d.name);
+    d.parent = xbase::upperAscii(d.parent);
     if (r.drivers.count(d.name) != 0) return false;
     if (auto it = r.drivers.find(d.parent); it != r.drivers.end()) d.settings = it->second.settings;
     std::string name = d.name;
@@ -69,7 +62,7 @@ bool registerDriver(Driver d)
 Driver* findDriver(std::string_view name)
 {
     registerBuiltinDrivers();
-    auto it = registry().drivers.find(upper(name));
+    auto it = registry().drivers.find(xbase::upperAscii(name));
     return it == registry().drivers.end() ? nullptr : &it->second;
 }
 
@@ -92,7 +85,7 @@ const std::string& defaultDriver()
 void setDefaultDriver(std::string name)
 {
     registerBuiltinDrivers();
-    registry().defaultName = upper(name);
+    registry().defaultName = xbase::upperAscii(name);
 }
 
 Value extensionSetting(std::string& slot, const Value& newValue)

@@ -2,9 +2,9 @@
 #include "storage/file_name.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "storage/settings.h"
+#include "xbase/ascii_case.h"
 
 namespace storage {
 
@@ -13,9 +13,8 @@ namespace {
 void applyCase(std::string& s, std::size_t from, std::size_t to, NameCase c)
 {
     for (std::size_t i = from; i < to; ++i) {
-        auto ch = static_cast<unsigned char>(s[i]);
-        if (c == NameCase::Upper) s[i] = static_cast<char>(std::toupper(ch));
-        if (c == NameCase::Lower) s[i] = static_cast<char>(std::tolower(ch));
+        if (c == NameCase::Upper) s[i] = xbase::upperAscii(s[i]);
+        if (c == NameCase::Lower) s[i] = xbase::lowerAscii(s[i]);
     }
 }
 

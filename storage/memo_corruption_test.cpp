@@ -17,10 +17,10 @@ namespace storage {
 namespace {
 
 using testhelp::be32;
-using testhelp::fileBytes;
+using testhelp::readFile;
 using testhelp::le32;
 using testhelp::putBe32;
-using testhelp::putFileBytes;
+using testhelp::writeFile;
 using testhelp::putLe32;
 
 MemoValue textValue(std::string s) { return MemoValue{memo::kTypeText, std::move(s)}; }
@@ -84,9 +84,9 @@ TEST_F(MemoCorruptionTest, EachDamageIsAClearErrorAndARefusedWriteChangesNothing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeFile();
-        std::string f = fileBytes(path("C.DBT"));
+        std::string f = readFile(path("C.DBT"));
         c.damage(f, a_, b_, c_);
-        putFileBytes(path("C.DBT"), f);
+        writeFile(path("C.DBT"), f);
         std::unique_ptr<MemoFile> memo;
         std::optional<xbase::Error> e = xbase::protect([&] {
             memo = MemoFile::open(path("C.DBT"), false, false);
@@ -102,7 +102,7 @@ TEST_F(MemoCorruptionTest, EachDamageIsAClearErrorAndARefusedWriteChangesNothing
         EXPECT_EQ(e->subCode, c.subCode);
         EXPECT_EQ(e->fileName, path("C.DBT"));
         memo.reset();
-        EXPECT_EQ(fileBytes(path("C.DBT")), f) << "the file was changed";
+        EXPECT_EQ(readFile(path("C.DBT")), f) << "the file was changed";
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(MemoCorruptionTest, MutatedFilesNeverCrash)
         for (int i = 0; i < 12; ++i) blocks.push_back(*memo->write(0, textValue(testhelp::randomText(rng, rng() % 400))));
         for (int i = 0; i < 12; i += 3) memo->write(blocks[i], textValue(""));
     }
-    const std::string seed = fileBytes(path("S.DBT"));
+    const std::string seed = readFile(path("S.DBT"));
     const std::uint32_t firstList = le32(seed, 564);
     const std::set<int> known = {1002, 1010, 1011, 1012, 1021, 1023};
     std::mt19937 rng(20240);
@@ -152,7 +152,7 @@ TEST_F(MemoCorruptionTest, MutatedFilesNeverCrash)
             if (at < f.size()) f[at] = static_cast<char>(rng() % 4 == 0 ? 0xFF : rng() % 256);
         }
         if (rng() % 10 == 0) f.resize(rng() % f.size());
-        putFileBytes(path("F.DBT"), f);
+        writeFile(path("F.DBT"), f);
         bool breakAnswers = rng() % 2 == 0;
         xbase::ScopedErrorHandler h([&](const xbase::Error& e) {
             EXPECT_TRUE(known.count(e.subCode)) << "unexpected error " << e.subCode << " in iteration " << it;

@@ -10,6 +10,7 @@
 
 #include "platform/oserror.h"
 #include "storage/engine_error.h"
+#include "xbase/byte_order.h"
 #include "xbase/error.h"
 
 namespace storage {
@@ -18,35 +19,13 @@ using namespace memo;
 
 namespace {
 
-std::uint32_t be32(const unsigned char* p)
-{
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
-void putBe32(unsigned char* p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-std::uint32_t le32(const unsigned char* p)
-{
-    return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
-}
-void putLe32(unsigned char* p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
 unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
 
 int genericFor(int subCode)
 {
     switch (subCode) {
-    case kSubOpen: return xbase::gen::kOpen;
-    case kSubCreate: return xbase::gen::kCreate;
+    case sub::kOpenMemo: return xbase::gen::kOpen;
+    case sub::kCreateMemo: return xbase::gen::kCreate;
     case sub::kRead: return xbase::gen::kRead;
     case sub::kWrite: return xbase::gen::kWrite;
     case sub::kCorruption: return xbase::gen::kCorruption;
@@ -79,8 +58,8 @@ bool byBlock(const FreeRange& a, const FreeRange& b) { return a.block < b.block;
 std::string freshHeader(std::uint32_t blockSize)
 {
     std::string h(kHeaderSize, '\0');
-    putBe32(bytes(h) + kOffNextFree, (kHeaderSize + blockSize - 1) / blockSize);
-    putBe32(bytes(h) + kOffBlockSize, blockSize);
+    xbase::put32be(bytes(h) + kOffNextFree, (kHeaderSize + blockSize - 1) / blockSize);
+    xbase::put32be(bytes(h) + kOffBlockSize, blockSize);
     std::memcpy(h.data() + kOffSignature, kVorlund, sizeof kVorlund);
     std::memcpy(h.data() + kOffFlexSignature, kFlexFile3, sizeof kFlexFile3);
     return h;
@@ -146,7 +125,7 @@ std::unique_ptr<MemoFile> MemoFile::create(const std::string& path, std::uint32_
             if (memo->writeFreshHeader(blockSize)) return memo;
             err = memo->io_.lastError();
         }
-        if (!raiseMemoError(path, subsystem, kSubCreate, err, true, false, "create")) return nullptr;
+        if (!raiseMemoError(path, subsystem, sub::kCreateMemo, err, true, false, "create")) return nullptr;
     }
 }
 
@@ -160,7 +139,7 @@ std::unique_ptr<MemoFile> MemoFile::open(const std::string& path, bool shared, b
                                     shared ? platform::Share::Shared : platform::Share::Exclusive,
                                     platform::Disposition::OpenExisting, err);
         if (file) break;
-        if (!raiseMemoError(path, subsystem, kSubOpen, err, true, true, "open")) return nullptr;
+        if (!raiseMemoError(path, subsystem, sub::kOpenMemo, err, true, true, "open")) return nullptr;
     }
     std::unique_ptr<MemoFile> memo(new MemoFile(std::move(file), subsystem));
     LockGuard lock(*memo, platform::LockKind::Shared);
@@ -200,7 +179,7 @@ bool MemoFile::parseHeader(std::string h)
 {
     h.resize(kHeaderSize, '\0');
     const unsigned char* p = bytes(h);
-    std::uint32_t blockSize = be32(p + kOffBlockSize);
+    std::uint32_t blockSize = xbase::get32be(p + kOffBlockSize);
     if (std::memcmp(p + kOffSignature, kSixMemo.data(), kSixMemo.size()) == 0) {
         version_ = 2;
     } else if (std::memcmp(p + kOffSignature, kClipMemo.data(), kClipMemo.size()) == 0) {
@@ -214,11 +193,11 @@ bool MemoFile::parseHeader(std::string h)
     }
     if (blockSize == 0) return false;
     blockSize_ = blockSize;
-    nextFree_ = be32(p + kOffNextFree);
+    nextFree_ = xbase::get32be(p + kOffNextFree);
     if (version_ == 3) {
-        secondList_ = le32(p + kOffSecondList);
-        firstList_ = le32(p + kOffFirstList);
-        counter_ = le32(p + kOffListCounter);
+        secondList_ = xbase::get32(p + kOffSecondList);
+        firstList_ = xbase::get32(p + kOffFirstList);
+        counter_ = xbase::get32(p + kOffListCounter);
     } else {
         secondList_ = firstList_ = counter_ = 0;
     }
@@ -254,8 +233,8 @@ std::optional<MemoValue> MemoFile::read(std::uint32_t block)
             if (failRead(got, "read")) continue;
             return std::nullopt;
         }
-        MemoValue value{be32(first), {}};
-        std::uint32_t length = be32(first + 4);
+        MemoValue value{xbase::get32be(first), {}};
+        std::uint32_t length = xbase::get32be(first + 4);
         std::uint64_t inFirst = static_cast<std::uint64_t>(got) - kChainHeaderSize;
         if (length <= inFirst) {
             value.data.assign(reinterpret_cast<const char*>(first) + kChainHeaderSize, length);
@@ -290,7 +269,7 @@ std::optional<std::uint32_t> MemoFile::length(std::uint32_t block)
             return std::nullopt;
         }
         std::int64_t got = io_.readAt(static_cast<std::int64_t>(byteOffset(block)), head, sizeof head);
-        if (got == sizeof head) return be32(head + 4);
+        if (got == sizeof head) return xbase::get32be(head + 4);
         if (!failRead(got, "length")) return std::nullopt;
     }
 }
@@ -343,19 +322,19 @@ std::string MemoFile::checkState()
         std::string data(kChainHeaderSize + kListDataSize, '\0');
         std::int64_t got = io_.readAt(offset, data.data(), data.size());
         if (got != std::int64_t(data.size())) return "free list";
-        if (be32(bytes(data)) != kTypeFreeList || be32(bytes(data) + 4) < 2) return "free list";
+        if (xbase::get32be(bytes(data)) != kTypeFreeList || xbase::get32be(bytes(data) + 4) < 2) return "free list";
         if (first.empty()) first = std::move(data);
     }
     const unsigned char* list = bytes(first) + kChainHeaderSize;
     std::uint32_t word = list[0] | std::uint32_t(list[1]) << 8;
     std::uint32_t n = (word - 3) / 4;
-    if (word < 3 || (word - 3) % 4 != 0 || n > kMaxFreeRanges || 2 + 8 * n > be32(bytes(first) + 4)) {
+    if (word < 3 || (word - 3) % 4 != 0 || n > kMaxFreeRanges || 2 + 8 * n > xbase::get32be(bytes(first) + 4)) {
         return "free list";
     }
     std::vector<FreeRange> ranges{{firstList_ / blockSize_, listBlocks()}, {secondList_ / blockSize_, listBlocks()}};
     for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint32_t offset = le32(list + 2 + 8 * i);
-        std::uint32_t size = le32(list + 6 + 8 * i);
+        std::uint32_t offset = xbase::get32(list + 2 + 8 * i);
+        std::uint32_t size = xbase::get32(list + 6 + 8 * i);
         if (offset % blockSize_ != 0 || size % blockSize_ != 0 || size == 0 || offset / blockSize_ < headerBlocks() ||
             std::uint64_t(offset / blockSize_) + size / blockSize_ > nextFree_) {
             return "free list";
@@ -397,8 +376,8 @@ std::optional<FreeRange> MemoFile::usedChain(std::uint32_t block, std::string& p
         problem = "chain outside the file";
         return std::nullopt;
     }
-    std::uint32_t type = be32(head);
-    std::uint64_t blocks = blocksFor(be32(head + 4));
+    std::uint32_t type = xbase::get32be(head);
+    std::uint64_t blocks = blocksFor(xbase::get32be(head + 4));
     FreeRange r{block, static_cast<std::uint32_t>(std::min<std::uint64_t>(blocks, nextFree_))};
     if (type == kTypeFreeList || type == kTypeFreeRange || block + blocks > nextFree_ || overlapsKnownSpace(r)) {
         problem = "chain overlaps free space";
@@ -537,8 +516,8 @@ void MemoFile::normalise()
 bool MemoFile::writeChain(std::uint32_t block, std::uint32_t blocks, const MemoValue& value)
 {
     scratch_.assign(kChainHeaderSize + value.data.size(), '\0');
-    putBe32(bytes(scratch_), value.type);
-    putBe32(bytes(scratch_) + 4, static_cast<std::uint32_t>(value.data.size()));
+    xbase::put32be(bytes(scratch_), value.type);
+    xbase::put32be(bytes(scratch_) + 4, static_cast<std::uint32_t>(value.data.size()));
     std::memcpy(scratch_.data() + kChainHeaderSize, value.data.data(), value.data.size());
     return writePadded(block, blocks, scratch_);
 }
@@ -571,7 +550,7 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
     if (free_ == before && nextFree_ == nextFreeBefore) return true;
     if (version_ != 3) {
         if (!extendTo(nextFree_)) return false;
-        putBe32(bytes(header_) + kOffNextFree, nextFree_);
+        xbase::put32be(bytes(header_) + kOffNextFree, nextFree_);
         headerDirty_ = true;
         return writeStateEnd(nextFreeBefore);
     }
@@ -599,8 +578,8 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
     for (const FreeRange& r : free_) {
         if (std::find(before.begin(), before.end(), r) != before.end()) continue;
         unsigned char marker[kChainHeaderSize];
-        putBe32(marker, kTypeFreeRange);
-        putBe32(marker + 4, r.count * blockSize_ - kChainHeaderSize);
+        xbase::put32be(marker, kTypeFreeRange);
+        xbase::put32be(marker + 4, r.count * blockSize_ - kChainHeaderSize);
         if (!writeBytes(byteOffset(r.block), marker, sizeof marker)) return false;
     }
     if (firstList_ != 0 && !writeListBlocks()) return false;
@@ -610,10 +589,10 @@ bool MemoFile::saveState(const std::vector<FreeRange>& before, std::uint32_t nex
         return false;
     }
     unsigned char* h = bytes(header_);
-    putBe32(h + kOffNextFree, nextFree_);
-    putLe32(h + kOffSecondList, secondList_);
-    putLe32(h + kOffFirstList, firstList_);
-    putLe32(h + kOffListCounter, counter_);
+    xbase::put32be(h + kOffNextFree, nextFree_);
+    xbase::put32(h + kOffSecondList, secondList_);
+    xbase::put32(h + kOffFirstList, firstList_);
+    xbase::put32(h + kOffListCounter, counter_);
     headerDirty_ = true;
     return writeStateEnd(nextFreeBefore);
 }
@@ -655,8 +634,8 @@ bool MemoFile::writeListBlocks()
         const std::vector<FreeRange>& ranges = first ? byPosition : free_;
         std::string data(kChainHeaderSize + kListDataSize, static_cast<char>(kListFill));
         unsigned char* p = bytes(data);
-        putBe32(p, kTypeFreeList);
-        putBe32(p + 4, kListDataSize);
+        xbase::put32be(p, kTypeFreeList);
+        xbase::put32be(p + 4, kListDataSize);
         unsigned char* list = p + kChainHeaderSize;
         std::uint32_t word = 4 * static_cast<std::uint32_t>(ranges.size()) + 3;
         list[0] = static_cast<unsigned char>(word);
@@ -664,8 +643,8 @@ bool MemoFile::writeListBlocks()
         for (std::size_t i = 0; i < ranges.size(); ++i) {
             std::uint32_t offset = ranges[i].block * blockSize_;
             std::uint32_t size = ranges[i].count * blockSize_;
-            putLe32(list + 2 + 8 * i, first ? offset : size);
-            putLe32(list + 6 + 8 * i, first ? size : offset);
+            xbase::put32(list + 2 + 8 * i, first ? offset : size);
+            xbase::put32(list + 6 + 8 * i, first ? size : offset);
         }
         (first ? firstData : secondData) = std::move(data);
     }
@@ -712,7 +691,7 @@ bool MemoFile::zap()
     }
     for (;;) {
         if (writeFreshHeader(blockSize_)) return true;
-        if (!fail(kSubCreate, io_.lastError(), true, false, "zap")) return false;
+        if (!fail(sub::kCreateMemo, io_.lastError(), true, false, "zap")) return false;
     }
 }
 

@@ -67,11 +67,6 @@ inline constexpr std::uint32_t kTypeFreeRange = 1001;
 inline constexpr std::uint32_t kListDataSize = 1010;
 inline constexpr std::uint32_t kMaxFreeRanges = 126;  // (1010 - 2) / 8
 inline constexpr unsigned char kListFill = 0xAD;
-
-// Subcodes of the memo driver's own errors (the others are those of engine_error.h).
-inline constexpr int kSubOpen = 1002;
-inline constexpr int kSubCreate = 1005;
-inline constexpr int kSubUnknownKind = 1056;
 }  // namespace memo
 
 // A stored value: its type word and its bytes.

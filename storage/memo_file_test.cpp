@@ -22,7 +22,7 @@ namespace storage {
 namespace {
 
 using testhelp::be32;
-using testhelp::fileBytes;
+using testhelp::readFile;
 using testhelp::le32;
 
 class MemoFileTest : public testhelp::TempDirTest {
@@ -31,7 +31,7 @@ protected:
     static std::string committed(MemoFile& memo)
     {
         EXPECT_TRUE(memo.commit());
-        return fileBytes(memo.path());
+        return readFile(memo.path());
     }
     static bool sound(MemoFile& memo, const std::vector<std::uint32_t>& live, bool allowLeaks = false)
     {
@@ -47,7 +47,7 @@ TEST_F(MemoFileTest, NewFileIsExactlyTheHeader)
 {
     auto memo = MemoFile::create(path("T.DBT"));
     ASSERT_TRUE(memo);
-    std::string b = fileBytes(path("T.DBT"));  // on disk at once
+    std::string b = readFile(path("T.DBT"));  // on disk at once
     std::string expected(1024, '\0');
     expected[3] = 16;  // next free block, big-endian
     expected[7] = 64;  // block size
@@ -271,7 +271,7 @@ TEST_F(MemoFileTest, ZapLeavesAFreshHeader)
     std::string f = committed(*memo);
     EXPECT_EQ(f.size(), 1024u);
     ASSERT_TRUE(MemoFile::create(path("U.DBT")));
-    EXPECT_EQ(f, fileBytes(path("U.DBT")));
+    EXPECT_EQ(f, readFile(path("U.DBT")));
     EXPECT_EQ(memo->write(0, textValue("x")), 16u);
 }
 

@@ -51,7 +51,7 @@ protected:
     // The bytes of a field in the table file: C(10) then two M(10) after the deletion flag.
     static std::string fieldBytes(long recNo, int pos)
     {
-        std::string b = testhelp::fileBytes("T.DBF");
+        std::string b = testhelp::readFile("T.DBF");
         long headerLength = testhelp::byteAt(b, 8) | testhelp::byteAt(b, 9) << 8;
         long recordLength = testhelp::byteAt(b, 10) | testhelp::byteAt(b, 11) << 8;
         return b.substr(static_cast<std::size_t>(headerLength + (recNo - 1) * recordLength + 1 + 10 * (pos - 1)), 10);

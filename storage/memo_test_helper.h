@@ -14,38 +14,26 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "tests/scratch_folder.h"
 
 namespace storage::testhelp {
 
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("palombra_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir() const { return dir_.string(); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void SetUp() override { dir_.emplace("memo"); }
+    void TearDown() override { dir_.reset(); }
+    std::string dir() const { return dir_->path(); }
+    std::string path(const std::string& name) const { return dir_->file(name); }
 
 private:
-    std::filesystem::path dir_;
+    std::optional<testing_support::ScratchFolder> dir_;
 };
 
-inline std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void putFileBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 inline std::uint32_t byteAt(const std::string& s, std::size_t i)
 {
@@ -89,7 +77,7 @@ inline std::string randomText(std::mt19937& rng, std::size_t n)
 inline bool expectSound(const std::string& path, const std::vector<std::uint32_t>& live, bool afterStop = false)
 {
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    std::string f = fileBytes(path);
+    std::string f = readFile(path);
     std::uint32_t nextFree = be32(f, 0), bs = be32(f, 4);
     EXPECT_GT(bs, 0u);
     if (bs == 0) return false;

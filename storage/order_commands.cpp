@@ -9,15 +9,6 @@ namespace storage {
 
 namespace {
 
-constexpr int kOrdPosition = 3;
-constexpr int kOrdName = 5;
-constexpr int kOrdNumber = 6;
-constexpr int kOrdExpression = 2;
-constexpr int kOrdUnique = 13;
-constexpr int kOrdKeyCount = 26;
-constexpr int kOrdScopeTop = 39;
-constexpr int kOrdScopeTopClear = 41;
-
 void argumentError(int subCode)
 {
     xbase::Error e = engineError(xbase::gen::kArgument, subCode);
@@ -45,6 +36,12 @@ Value info(int code, const Value& order, const Value& bagName, const Value& newV
 }
 
 }  // namespace
+
+bool walkOrderKeys(const OrderKeyVisitor& visit)
+{
+    WorkArea* a = area();
+    return a != nullptr && a->walkOrderKeys(visit);
+}
 
 bool ORDLISTADD(const Value& bagName, const Value& orderName)
 {
@@ -82,38 +79,38 @@ int ORDNUMBER(const Value& order, const Value& bagName)
         argumentError(sub::kArgOrder);
         return 0;
     }
-    Value n = info(kOrdNumber, order, bagName);
+    Value n = info(oi::kNumber, order, bagName);
     return n.isNumber() ? static_cast<int>(n.asNumber()) : 0;
 }
 
-std::string ORDNAME(const Value& order, const Value& bagName) { return text(info(kOrdName, order, bagName)); }
+std::string ORDNAME(const Value& order, const Value& bagName) { return text(info(oi::kName, order, bagName)); }
 
-std::string ORDKEY(const Value& order, const Value& bagName) { return text(info(kOrdExpression, order, bagName)); }
+std::string ORDKEY(const Value& order, const Value& bagName) { return text(info(oi::kExpression, order, bagName)); }
 
 long ORDKEYCOUNT(const Value& order, const Value& bagName)
 {
-    Value n = info(kOrdKeyCount, order, bagName);
+    Value n = info(oi::kKeyCount, order, bagName);
     return n.isNumber() ? static_cast<long>(n.asNumber()) : 0;
 }
 
 long ORDKEYNO(const Value& order, const Value& bagName)
 {
-    Value n = info(kOrdPosition, order, bagName);
+    Value n = info(oi::kPosition, order, bagName);
     return n.isNumber() ? static_cast<long>(n.asNumber()) : 0;
 }
 
 bool ORDKEYGOTO(const Value& position)
 {
-    Value r = info(kOrdPosition, {}, {}, position.isNumber() ? position : Value::number(0));
+    Value r = info(oi::kPosition, {}, {}, position.isNumber() ? position : Value::number(0));
     return r.isLogical() && r.asLogical();
 }
 
 Value ORDSCOPE(int which, const Value& value, bool clear)
 {
-    int code = kOrdScopeTop + (which == 0 ? 0 : 1);
+    int code = oi::kScopeTop + (which == 0 ? 0 : 1);
     Value previous = info(code, {}, {});
     if (clear)
-        info(kOrdScopeTopClear + (which == 0 ? 0 : 1), {}, {});
+        info(oi::kScopeTopClear + (which == 0 ? 0 : 1), {}, {});
     else if (!value.isNil())
         info(code, {}, {}, value);
     return previous;
@@ -121,7 +118,7 @@ Value ORDSCOPE(int which, const Value& value, bool clear)
 
 bool ORDISUNIQUE(const Value& order, const Value& bagName)
 {
-    Value u = info(kOrdUnique, order, bagName);
+    Value u = info(oi::kUnique, order, bagName);
     return u.isLogical() && u.asLogical();
 }
 

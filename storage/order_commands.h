@@ -28,6 +28,9 @@ bool ORDISUNIQUE(const Value& order = {}, const Value& bagName = {});
 bool ORDCONDSET(const OrderCondition& condition);
 bool ORDCREATE(const Value& bagName, const Value& orderName, const Value& keyText, const Block& keyBlock = {},
                const Value& unique = {});
+// Every entry of the current order as the index holds it (see WorkArea::walkOrderKeys); false
+// without a current order.
+bool walkOrderKeys(const OrderKeyVisitor& visit);
 Value DBORDERINFO(const Value& code = {}, const Value& bagName = {}, const Value& order = {},
                   const Value& newValue = {});
 

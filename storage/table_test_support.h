@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "storage/commands.h"
 #include "storage/settings.h"
 #include "storage/workareas.h"
+#include "tests/scratch_folder.h"
 #include "xbase/error.h"
 
 namespace storage::testing {
@@ -31,11 +33,8 @@ class TableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/palombra-storage-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        scratch_.emplace("storage");
+        folder_ = scratch_->path();
         Settings s;
         s.hideDeleted = true;
         s.lockScheme = 4;
@@ -52,8 +51,7 @@ protected:
         xbase::protect([] { DBCLOSEALL(); });
         handler_.reset();
         settings_.reset();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        scratch_.reset();
     }
 
     // The last error raised, or an empty one.
@@ -63,22 +61,13 @@ protected:
     std::filesystem::path folder_;
 
 private:
-    std::filesystem::path previous_;
+    std::optional<testing_support::ScratchFolder> scratch_;
     std::unique_ptr<ScopedSettings> settings_;
     std::unique_ptr<xbase::ScopedErrorHandler> handler_;
 };
 
-inline std::vector<std::uint8_t> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::fileBytes;
+using testing_support::writeBytes;
 
 inline std::string recordText(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t n)
 {

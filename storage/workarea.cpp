@@ -2,12 +2,12 @@
 // answers of the order operations.
 #include "storage/workarea.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "storage/engine_error.h"
 #include "storage/settings.h"
 #include "storage/workareas.h"
+#include "xbase/ascii_case.h"
 
 namespace storage {
 
@@ -16,23 +16,6 @@ using xbase::Value;
 namespace {
 
 // Order information codes answered here for the natural order.
-constexpr int kOrdCondition = 1;
-constexpr int kOrdExpression = 2;
-constexpr int kOrdPosition = 3;
-constexpr int kOrdName = 5;
-constexpr int kOrdNumber = 6;
-constexpr int kOrdBagName = 7;
-constexpr int kOrdKeyCount = 26;
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool holds(const Block& b)
@@ -161,16 +144,17 @@ bool WorkArea::orderCondition(const OrderCondition& cond)
 bool WorkArea::orderCreate(const OrderCreateInfo&) { return unsupported("ORDCREATE"); }
 bool WorkArea::orderDestroy(const Value&, const std::string&) { return unsupported("ORDDESTROY"); }
 bool WorkArea::hasOrder() const { return false; }
+bool WorkArea::walkOrderKeys(const OrderKeyVisitor&) { return false; }
 
 Value WorkArea::orderInfo(int code, const std::string&, const Value&, const Value& newValue)
 {
     switch (code) {
-    case kOrdCondition:
-    case kOrdExpression:
-    case kOrdName:
-    case kOrdBagName: return Value::text({});
-    case kOrdNumber: return Value::number(0);
-    case kOrdKeyCount: {
+    case oi::kCondition:
+    case oi::kExpression:
+    case oi::kName:
+    case oi::kBagName: return Value::text({});
+    case oi::kNumber: return Value::number(0);
+    case oi::kKeyCount: {
         if (!filter_) return Value::number(static_cast<double>(recordCount()));
         const long saved = recordNumber();
         long n = 0;
@@ -178,7 +162,7 @@ Value WorkArea::orderInfo(int code, const std::string&, const Value&, const Valu
         goTo(saved);
         return Value::number(static_cast<double>(n));
     }
-    case kOrdPosition: {
+    case oi::kPosition: {
         if (newValue.isNumber()) {
             const long target = static_cast<long>(newValue.asNumber());
             if (!filter_ || target <= 0) return Value::logical(goTo(target));
@@ -202,7 +186,7 @@ int WorkArea::fieldPos(std::string_view name) const
 {
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameName(fields_[i].name, name)) return static_cast<int>(i) + 1;
+        if (xbase::equalIgnoringAsciiCase(fields_[i].name, name)) return static_cast<int>(i) + 1;
     return 0;
 }
 

@@ -34,6 +34,14 @@ namespace storage {
 // A compiled condition or expression evaluated on the current record. A condition holds when it
 // returns the logical true.
 using Block = std::function<xbase::Value()>;
+// An entry of an order as the index holds it, and whether the record it names (when the table
+// has it) still gives that key and meets the order's condition.
+struct OrderEntry {
+    std::string_view key;
+    long record = 0;
+    bool matchesRecord = false;
+};
+using OrderKeyVisitor = std::function<bool(const OrderEntry& entry)>;
 bool holds(const Block& b);
 
 // One field of a table: what DBCREATE gives and DBSTRUCT returns, plus the field flags of the
@@ -184,6 +192,11 @@ public:
                                    const xbase::Value& newValue);
     // Whether an index order is current (false for drivers without orders).
     virtual bool hasOrder() const;
+    // Hands every entry of the current order, as the index holds it, to visit in key order
+    // (within the scope) until visit returns false: what a check compares against the records.
+    // The walk follows the index alone, so it ends whatever the table holds; the work area is
+    // back on its record afterwards. False without a current order.
+    virtual bool walkOrderKeys(const OrderKeyVisitor& visit);
     const OrderCondition* orderConditionSet() const { return orderCond_.get(); }
     void clearOrderCondition() { orderCond_.reset(); }
 

@@ -1,18 +1,10 @@
 // The work-area registry.
 #include "storage/workareas.h"
 
-#include <cctype>
+#include "xbase/ascii_case.h"
 
 namespace storage {
 
-namespace {
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
 
 Workareas& Workareas::instance()
 {
@@ -47,7 +39,7 @@ void Workareas::attach(std::unique_ptr<WorkArea> a, const std::string& alias)
 {
     a->setAreaNumber(current_);
     a->setAlias(alias);
-    aliases_[upper(alias)] = current_;
+    aliases_[xbase::upperAscii(alias)] = current_;
     areas_[current_] = std::move(a);
 }
 
@@ -57,13 +49,13 @@ std::unique_ptr<WorkArea> Workareas::detach()
     if (it == areas_.end()) return nullptr;
     std::unique_ptr<WorkArea> a = std::move(it->second);
     areas_.erase(it);
-    aliases_.erase(upper(a->alias()));
+    aliases_.erase(xbase::upperAscii(a->alias()));
     return a;
 }
 
 int Workareas::aliasArea(std::string_view alias) const
 {
-    std::string key = upper(alias);
+    std::string key = xbase::upperAscii(alias);
     while (!key.empty() && key.back() == ' ') key.pop_back();
     auto it = aliases_.find(key);
     return it == aliases_.end() ? 0 : it->second;

@@ -19,7 +19,9 @@ struct ToolRun {
     std::string err;
 };
 
-inline ToolRun runTool(const std::vector<std::string>& args)
+// With a time limit, a tool still running then is ended by SIGALRM (status -1): a hang shows
+// as a failure instead of stopping the test run.
+inline ToolRun runTool(const std::vector<std::string>& args, unsigned timeLimitSeconds = 0)
 {
     const std::string tool = std::string(PALOMBRA_BUILD_DIR) + "/app/palombra-cli";
     pid_t pid = ::fork();
@@ -28,6 +30,7 @@ inline ToolRun runTool(const std::vector<std::string>& args)
         int err = ::open("tool.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (timeLimitSeconds > 0) ::alarm(timeLimitSeconds);
         std::vector<char*> argv{const_cast<char*>(tool.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -1,4 +1,5 @@
-// A fresh folder for one test case: created under the system temporary folder with a name no
+// The test fixtures every layer shares: a file's bytes read and written whole, and a fresh folder
+// for one test case: created under the system temporary folder with a name no
 // other process uses, made the working folder while the case runs, removed with everything in it
 // afterwards (write permissions are given back first, so read-only leftovers go too).
 #pragma once
@@ -6,10 +7,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -24,7 +27,19 @@ inline std::string readFile(const std::string& path)
 
 inline void writeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The same as unsigned bytes, for tests that read integers out of a layout.
+inline std::vector<std::uint8_t> fileBytes(const std::string& path)
+{
+    const std::string s = readFile(path);
+    return {s.begin(), s.end()};
+}
+
+inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 class ScratchFolder {
@@ -55,6 +70,7 @@ public:
 
     std::string path() const { return path_.string(); }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return *this / name; }
 
 private:
     std::filesystem::path path_;

@@ -11,6 +11,7 @@
 #include "xbase/expr_error.h"
 #include "xbase/number_text.h"
 #include "xbase/picture.h"
+#include "xbase/ascii_case.h"
 
 namespace xbase::expr {
 
@@ -51,9 +52,6 @@ struct Call {
         return Value::text(std::move(s));
     }
 };
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string rtrim(std::string s)
 {
@@ -123,13 +121,13 @@ ExprFunction wrap(const char* name)
 Value fUpper(const Call& c)
 {
     std::string& s = c.text(0);
-    std::transform(s.begin(), s.end(), s.begin(), upper);
+    s = upperAscii(s);
     return std::move(c.args[0]);
 }
 Value fLower(const Call& c)
 {
     std::string& s = c.text(0);
-    std::transform(s.begin(), s.end(), s.begin(), lower);
+    s = lowerAscii(s);
     return std::move(c.args[0]);
 }
 Value fAllTrim(const Call& c) { return Value::text(ltrim(rtrim(std::move(c.text(0))))); }

@@ -4,18 +4,11 @@
 #include <map>
 
 #include "xbase/expr_builtins.h"
+#include "xbase/ascii_case.h"
 
 namespace xbase {
 
 namespace {
-
-std::string upperName(std::string_view name)
-{
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 // Application functions by upper-case name; a map keeps entries in place as it grows.
 std::map<std::string, FunctionEntry, std::less<>>& applicationFunctions()
@@ -38,7 +31,7 @@ bool isConditional(std::string_view upper) { return upper == "IIF" || upper == "
 
 bool registerExprFunction(std::string_view name, ExprFunction fn)
 {
-    const std::string upper = upperName(name);
+    const std::string upper = upperAscii(name);
     if (upper.empty() || findBuiltin(upper) || isConditional(upper)) return false;
     FunctionEntry& entry = applicationFunctions()[upper];
     entry = FunctionEntry{upper, 0, kAnyArgs, false, std::move(fn)};
@@ -47,7 +40,7 @@ bool registerExprFunction(std::string_view name, ExprFunction fn)
 
 const FunctionEntry* findExprFunction(std::string_view name)
 {
-    const std::string upper = upperName(name);
+    const std::string upper = upperAscii(name);
     if (const FunctionEntry* f = findBuiltin(upper)) return f;
     auto& app = applicationFunctions();
     auto it = app.find(upper);

@@ -1,14 +1,14 @@
 // Tokenizer of expression texts.
 #include "xbase/expr_lexer.h"
+#include "xbase/ascii_case.h"
 
 namespace xbase::expr {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isIdentStart(char c) { return isAsciiLetter(c) || c == '_'; }
 bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether a token of this kind ends an operand, so that a following "[" is element access.
 bool endsOperand(Tok k)
@@ -42,7 +42,7 @@ std::size_t matchDotted(std::string_view text, std::size_t i, Tok& kind)
         const std::string_view word(w.word);
         if (i + word.size() + 2 > text.size() || text[i + word.size() + 1] != '.') continue;
         bool same = true;
-        for (std::size_t k = 0; k < word.size() && same; ++k) same = upper(text[i + 1 + k]) == word[k];
+        for (std::size_t k = 0; k < word.size() && same; ++k) same = upperAscii(text[i + 1 + k]) == word[k];
         if (same) {
             kind = w.kind;
             return word.size() + 2;
@@ -89,7 +89,7 @@ std::vector<Token> tokenize(std::string_view text)
             push(Tok::Number, start, std::string(text.substr(start, i - start)));
         } else if (isIdentStart(c)) {
             std::string name;
-            while (i < text.size() && isIdentChar(text[i])) name += upper(text[i++]);
+            while (i < text.size() && isIdentChar(text[i])) name += upperAscii(text[i++]);
             push(Tok::Ident, start, std::move(name));
         } else if (dottedLength > 0) {
             push(dotted, start);

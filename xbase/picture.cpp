@@ -6,6 +6,7 @@
 
 #include "xbase/date.h"
 #include "xbase/number_text.h"
+#include "xbase/ascii_case.h"
 
 namespace xbase {
 
@@ -88,8 +89,7 @@ PictureParts splitPicture(std::string_view picture)
     if (picture.starts_with('@')) {
         const std::size_t blank = picture.find(' ');
         p.functions = std::string(picture.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1));
-        for (char& c : p.functions)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        p.functions = upperAscii(p.functions);
         rest = blank == std::string_view::npos ? std::string_view() : picture.substr(blank);
     }
     const std::size_t first = rest.find_first_not_of(' ');
@@ -106,9 +106,7 @@ std::string TRANSFORM(const Value& value, std::string_view picture)
     case Type::Number: return numberText(value, p);
     case Type::Text: {
         std::string text = value.asText();
-        if (p.functions.find('!') != std::string::npos)
-            for (char& c : text)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (p.functions.find('!') != std::string::npos) text = upperAscii(text);
         return p.mask.empty() ? text : textInMask(text, p.mask);
     }
     case Type::Date: return DTOC(value.asDate());
