@@ -50,7 +50,7 @@ std::pair<int, int> selection(Window& w) {
 }
 
 void setSelection(Window& w, int start, int end) {
-    const int length = int(GetWindowTextLength(&w));
+    const int length = int(GetWindowTextLength(w.hwnd));
     if (start < 0) {  // -1 removes the selection, leaving the caret where it is
         if (QLineEdit* e = lineOf(w)) e->deselect();
         else {

@@ -141,15 +141,15 @@ void setDefaultId(HWND hDlg, DialogState& d, int id) {
 bool goToMnemonic(HWND hDlg, char c) {
     const QChar wanted = fromCp1252(std::string_view(&c, 1)).at(0).toUpper();
     const std::vector<Window*>& controls = windowFromHandle(hDlg)->children;
-    auto usable = [](Window* w) { return IsWindowVisible(w) && IsWindowEnabled(w); };
+    auto usable = [](const Window* w) { return IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd); };
     for (auto at = controls.begin(); at != controls.end(); ++at) {
-        Window* ctl = *at;
+        const HWND ctl = (*at)->hwnd;
         const LRESULT code = SendMessage(ctl, WM_GETDLGCODE, 0, 0);
-        if (!usable(ctl) || ((code & DLGC_STATIC) && (ctl->style & SS_NOPREFIX))) continue;
+        if (!usable(*at) || ((code & DLGC_STATIC) && ((*at)->style & SS_NOPREFIX))) continue;
         if (mnemonicKey(fromCp1252(GetWindowText(ctl))) != wanted) continue;
         if (code & DLGC_STATIC) {
-            auto next = std::find_if(at + 1, controls.end(), [&](Window* w) { return (w->style & WS_TABSTOP) && usable(w); });
-            if (next != controls.end()) focusControl(*next);
+            auto next = std::find_if(at + 1, controls.end(), [&](const Window* w) { return (w->style & WS_TABSTOP) && usable(w); });
+            if (next != controls.end()) focusControl((*next)->hwnd);
         } else {
             focusControl(ctl);
             if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON))

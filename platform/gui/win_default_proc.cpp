@@ -30,7 +30,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return 0;
     // Alt with a character belongs to the menu bar of the window's top level.
-    if (msg == WM_SYSCHAR && menuBarCharacter(w->root(), char(wParam))) return 0;
+    if (msg == WM_SYSCHAR && menuBarCharacter(w->root()->hwnd, char(wParam))) return 0;
     if (msg != WM_CLOSE && claimQtDefault(hwnd, msg, wParam)) return 0;
     switch (msg) {
     case WM_SETTEXT:
@@ -72,7 +72,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return HTCLIENT;
     case WM_MOUSEWHEEL:
         // An unhandled wheel goes on to the parent, as a scrolled list inside a window expects.
-        return w->parent ? SendMessage(w->parent, msg, wParam, lParam) : 0;
+        return w->parent ? SendMessage(w->parent->hwnd, msg, wParam, lParam) : 0;
     default:
         if (isInputMessage(msg) && w->builtIn) synthesizeInput(*w, msg, wParam, lParam);
         return 0;

@@ -85,18 +85,18 @@ bool keyPress(Window& w, QKeyEvent* k) {
     const bool alt = k->modifiers() & Qt::AltModifier;
     const LPARAM lp = 1 | (alt ? KF_ALTDOWN_BIT : 0);
     setCurrentMessageInfo(0);
+    const HWND hwnd = w.hwnd;
     if (Window* dlg = dialogOf(w)) {
-        MSG m{&w, WM_KEYDOWN, WPARAM(vk), lp, DWORD(GetMessageTime()), POINT{}};
+        MSG m{hwnd, WM_KEYDOWN, WPARAM(vk), lp, DWORD(GetMessageTime()), POINT{}};
         if (vk == VK_TAB || vk == VK_ESCAPE || vk == VK_RETURN || (vk >= VK_LEFT && vk <= VK_DOWN))
-            if (IsDialogMessage(dlg, &m)) return true;
+            if (IsDialogMessage(dlg->hwnd, &m)) return true;
     }
-    HWND hwnd = &w;
     // A key without a virtual key of its own (punctuation of a national layout) only types.
     const bool qtKey = !vk || deliverFromQt(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), lp);
     if (!c || !windowFromHandle(hwnd)) return !qtKey;
     if (Window* dlg = alt ? dialogOf(w) : nullptr) {
-        MSG m{&w, WM_SYSCHAR, WPARAM(c), lp, DWORD(GetMessageTime()), POINT{}};
-        if (IsDialogMessage(dlg, &m)) return true;
+        MSG m{hwnd, WM_SYSCHAR, WPARAM(c), lp, DWORD(GetMessageTime()), POINT{}};
+        if (IsDialogMessage(dlg->hwnd, &m)) return true;
     }
     const bool qtChar = deliverFromQt(w, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c), lp);
     return !(qtKey && qtChar);
@@ -160,9 +160,9 @@ public:
             return false;
         case QEvent::FocusIn:
             if (obj == w->inputTarget) {
-                HWND previous = lastFocus == w ? nullptr : lastFocus;
-                lastFocus = w;
-                deliverFromQt(*w, WM_SETFOCUS, WPARAM(windowFromHandle(previous)), 0);
+                HWND previous = lastFocus == w->hwnd || !IsWindow(lastFocus) ? nullptr : lastFocus;
+                lastFocus = w->hwnd;
+                deliverFromQt(*w, WM_SETFOCUS, WPARAM(previous), 0);
             }
             return false;
         case QEvent::FocusOut:
@@ -198,7 +198,7 @@ public:
             {
                 QPainter painter(w->client);
                 const QRect r = static_cast<QPaintEvent*>(e)->rect();
-                paintWindow(w, painter, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+                paintWindow(w->hwnd, painter, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
             }
             return true;
         default: return false;
@@ -216,9 +216,9 @@ EventBridge& bridge() {
 void installEventBridge(QWidget* widget) { widget->installEventFilter(&bridge()); }
 
 bool deliverFromQt(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Origin origin{&window, msg, wParam};
+    Origin origin{window.hwnd, msg, wParam};
     origins.push_back(&origin);
-    SendMessage(&window, msg, wParam, lParam);
+    SendMessage(window.hwnd, msg, wParam, lParam);
     origins.pop_back();
     return origin.reachedDefault;
 }

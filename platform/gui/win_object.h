@@ -48,6 +48,7 @@ using ControlFactory = ControlWidgets (*)(Window& window, QWidget* parent);
 
 class Window {
 public:
+    HWND hwnd = nullptr;  // this window's handle, from the handle table
     std::string className;  // as registered
     WNDPROC proc = nullptr;
     UINT classStyle = 0;
@@ -80,13 +81,17 @@ public:
     bool paintPending = false;  // invalidated without a paint cycle yet
     std::unique_ptr<DialogState> dialog;
 
-    HWND handle() { return this; }
+    HWND handle() const { return hwnd; }
     // The top-level window this one belongs to (itself for a top-level window).
     Window* root();
 };
 
 // The live window of a handle, or null for a handle that is not (or no longer) a window.
 Window* windowFromHandle(HWND hwnd);
+// The handle of a window, or null for none.
+inline HWND handleOf(const Window* w) { return w ? w->hwnd : nullptr; }
+// How many windows are alive.
+std::size_t liveWindowCount();
 // The window a widget shows (any of its widgets), or null.
 Window* windowFromWidget(const QObject* widget);
 // Ties a widget to its window so that its events are translated into the window's messages.
