@@ -36,7 +36,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (!w->parent) w->frame->setWindowTitle(fromCp1252(w->text));
-        w->client->update();
+        InvalidateRect(hwnd, nullptr, true);
         return 1;
     case WM_GETTEXT: return copyText(w->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
@@ -47,7 +47,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);
         w->frame->setFont(qtFont(w->font));
-        if (lParam) w->client->update();
+        if (lParam) InvalidateRect(hwnd, nullptr, true);
         return 0;
     case WM_GETFONT: return LRESULT(w->font);
     case WM_SETICON: {

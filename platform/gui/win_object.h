@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRegion>
 #include <QFont>
 #include <QWidget>
 #include <functional>
@@ -39,6 +40,9 @@ struct DialogState {
 // How a built-in control class makes its widget. The widget receives the window's messages
 // through the class procedure; inputTarget and mouseTarget are where synthesised key and mouse
 // events go (an editable combo box types into its line edit).
+// The pixels of a window of a registered class (defined with the paint cycle).
+struct Surface;
+
 struct ControlWidgets {
     QWidget* widget = nullptr;
     QWidget* inputTarget = nullptr;
@@ -78,7 +82,12 @@ public:
     HICON icons[2] = {nullptr, nullptr};  // [ICON_SMALL], [ICON_BIG]
     bool trackLeave = false;
     bool destroying = false;
-    bool paintPending = false;  // invalidated without a paint cycle yet
+    // Windows of registered classes draw into a surface that their client widget shows; the
+    // invalid region is what WM_PAINT still has to draw, erasePending whether it starts by
+    // erasing the background.
+    std::shared_ptr<Surface> surface;
+    QRegion invalid;
+    bool erasePending = false;
     std::unique_ptr<DialogState> dialog;
 
     HWND handle() const { return hwnd; }

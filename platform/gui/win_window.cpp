@@ -363,7 +363,7 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
 bool UpdateWindow(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    if (w->paintPending && w->client->isVisible()) w->client->repaint();
+    if (!w->invalid.isEmpty() && w->client->isVisible()) w->client->repaint();
     return true;
 }
 
@@ -408,7 +408,7 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
     w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-    if (repaint) w->frame->update();
+    if (repaint) InvalidateRect(hwnd, nullptr, true);
     return true;
 }
 
@@ -480,27 +480,36 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, int count) {
     return int(WORD(shift.x + back.x)) | (int(WORD(shift.y + back.y)) << 16);
 }
 
-bool InvalidateRect(HWND hwnd, const RECT* rect, bool) {
+// A rectangle of the client area as Qt counts it (null: the whole client area).
+static QRect clientPart(const Window& w, const RECT* rect) {
+    const QRect all = w.client->rect();
+    return rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & all : all;
+}
+
+bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    w->paintPending = true;
-    if (rect) w->client->update(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    else w->client->update();
+    const QRect part = clientPart(*w, rect);
+    w->invalid += part;
+    if (erase) w->erasePending = true;
+    w->client->update(part);
     return true;
 }
 
-bool ValidateRect(HWND hwnd, const RECT*) {
+bool ValidateRect(HWND hwnd, const RECT* rect) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    w->paintPending = false;
+    w->invalid -= clientPart(*w, rect);
+    if (w->invalid.isEmpty()) w->erasePending = false;
     return true;
 }
 
 bool GetUpdateRect(HWND hwnd, RECT* rect) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    if (rect) *rect = w->paintPending ? RECT{0, 0, w->client->width(), w->client->height()} : RECT{};
-    return w->paintPending;
+    const QRect r = w->invalid.boundingRect();
+    if (rect) *rect = w->invalid.isEmpty() ? RECT{} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return !w->invalid.isEmpty();
 }
 
 HWND GetParent(HWND hwnd) {
