@@ -31,6 +31,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     // Alt with a character belongs to the menu bar of the window's top level.
     if (msg == WM_SYSCHAR && menuBarCharacter(w->root()->hwnd, char(wParam))) return 0;
+    // Alt+F4 closes the top-level window the key was typed in, through its close command.
+    if (msg == WM_SYSKEYDOWN && wParam == VK_F4) {
+        SendMessage(w->root()->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
     if (msg != WM_CLOSE && claimQtDefault(hwnd, msg, wParam)) return 0;
     switch (msg) {
     case WM_SETTEXT:

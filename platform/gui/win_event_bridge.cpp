@@ -132,8 +132,11 @@ public:
         const bool isClient = obj == w->client;
         switch (e->type()) {
         case QEvent::Close:
+            // The close box is a system command: the window's procedure sees SC_CLOSE first,
+            // and only the default processing of it asks the window to close. The window goes
+            // only by DestroyWindow, never by Qt closing the widget.
             if (!isFrame || w->parent) return false;
-            deliverFromQt(*w, WM_CLOSE, 0, 0);
+            SendMessage(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             e->ignore();
             return true;
         case QEvent::Resize:
