@@ -26,9 +26,13 @@ int toPixels(int units, WORD base, int perBase) { return (units * base + perBase
 
 HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     ensureBuiltInClasses();
-    // Template fonts are in points on a 96-pixel-per-inch screen.
+    // Template fonts are in points on a 96-pixel-per-inch screen. A template without a font is
+    // laid out in the system font, so that the units code computed from GetDialogBaseUnits
+    // come back as the pixels they were made from.
     const int points = t.pointSize > 0 ? t.pointSize : 8;
-    HFONT hfont = CreateFontA(-(points * 96 + 36) / 72, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
+    HFONT hfont = t.faceName.empty()
+                      ? reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT))
+                      : CreateFontA(-(points * 96 + 36) / 72, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
     const QFont font = qtFont(hfont);
     const LONG units = baseUnitsOf(font);
     const WORD bx = LOWORD(std::uintptr_t(units)), by = HIWORD(std::uintptr_t(units));

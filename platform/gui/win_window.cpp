@@ -71,6 +71,13 @@ DWORD currentStyle(const Window& w) {
     return s;
 }
 
+// Moves and sizes a window's frame. Qt lays a hidden widget out only when it is shown, so the
+// frame lays its client out at once: a window's client area is right before it is first shown.
+void placeFrame(Window& w, int x, int y, int width, int height) {
+    w.frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    if (!w.builtIn) static_cast<FrameWidget*>(w.frame.data())->layoutParts();
+}
+
 Qt::WindowFlags topLevelFlags(DWORD style, DWORD exStyle, bool dialog) {
     Qt::WindowFlags f = dialog ? Qt::Dialog : Qt::Window;
     if ((style & WS_CAPTION) != WS_CAPTION) f |= Qt::FramelessWindowHint;
@@ -199,7 +206,7 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     if (width == CW_USEDEFAULT) width = 640;
     if (height == CW_USEDEFAULT) height = 480;
     if (x == CW_USEDEFAULT) x = y = 0;
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    placeFrame(*w, x, y, width, height);
     if (style & WS_DISABLED) w->frame->setEnabled(false);
 
     const HWND hwnd = w->hwnd;
@@ -407,7 +414,7 @@ bool CloseWindow(HWND hwnd) {
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    placeFrame(*w, x, y, width, height);
     if (repaint) InvalidateRect(hwnd, nullptr, true);
     return true;
 }
@@ -418,7 +425,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const QRect g = w->frame->geometry();
     if (flags & SWP_NOMOVE) x = g.x(), y = g.y();
     if (flags & SWP_NOSIZE) cx = g.width(), cy = g.height();
-    w->frame->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+    placeFrame(*w, x, y, cx, cy);
     if (!(flags & SWP_NOZORDER)) {
         auto& sib = siblingsOf(*w);
         sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
