@@ -16,6 +16,8 @@ bool isInputMessage(UINT msg) {
     return (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR) || (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK);
 }
 
+bool isKeyMessage(UINT msg) { return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR; }
+
 }  // namespace
 
 LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
@@ -36,7 +38,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendMessage(w->root()->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    if (msg != WM_CLOSE && claimQtDefault(hwnd, msg, wParam)) return 0;
+    // A standard control takes a key at once, by the Qt event the message stands for, so that a
+    // procedure passing the key on with CallWindowProc finds its effect done when the call
+    // returns. Other input typed into a widget goes back to Qt after the procedures.
+    const bool keyNow = w->builtIn && isKeyMessage(msg);
+    if (msg != WM_CLOSE && !keyNow && claimQtDefault(hwnd, msg, wParam)) return 0;
     switch (msg) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";

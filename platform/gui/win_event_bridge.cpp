@@ -234,13 +234,30 @@ bool claimQtDefault(HWND hwnd, UINT msg, WPARAM wParam) {
     return true;
 }
 
+// The modifier keys down, as the last key event left them.
+Qt::KeyboardModifiers keyModifiers() {
+    Qt::KeyboardModifiers mods;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+    if (GetKeyState(VK_MENU) < 0) mods |= Qt::AltModifier;
+    return mods;
+}
+
+// Keys whose effect on a control comes with the WM_CHAR that follows their key-down: the
+// key-down itself then does nothing, so the key does not act twice.
+bool typesCharacter(int vk) {
+    return vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE ||
+           (vk >= '0' && vk <= 'Z') || (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk >= 0xBA;
+}
+
 void synthesizeInput(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     QWidget* target = nullptr;
     std::unique_ptr<QEvent> event;
-    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    const Qt::KeyboardModifiers mods = keyModifiers();
     switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
+        if (msg == WM_KEYDOWN && typesCharacter(int(wParam))) return;
         target = w.inputTarget;
         event = std::make_unique<QKeyEvent>(msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
                                             qtKeyOf(int(wParam)), mods);
@@ -248,11 +265,17 @@ void synthesizeInput(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
         target = w.inputTarget;
         const char c = char(wParam);
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 1 && code <= 26 && c != '\t' && c != '\r' && c != '\n' && c != '\b') {
+            // Ctrl with a letter: the control's own command for that key (select all ...).
+            event = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A + code - 1, Qt::ControlModifier);
+            break;
+        }
         const QString text = fromCp1252(std::string_view(&c, 1));
         const int key = c == '\t' ? Qt::Key_Tab : c == '\r' ? Qt::Key_Return
                         : c == '\b' ? Qt::Key_Backspace : c == 27 ? Qt::Key_Escape
                         : int(text.at(0).toUpper().unicode());
-        event = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, text);
+        event = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods & Qt::ShiftModifier, text);
         break;
     }
     case WM_LBUTTONDOWN:
