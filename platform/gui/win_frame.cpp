@@ -48,7 +48,10 @@ void FrameWidget::setMenuBar(QMenuBar* bar) {
 }
 
 void FrameWidget::layoutParts() {
-    const int border = (window_.style & WS_BORDER) || (window_.exStyle & WS_EX_CLIENTEDGE) ? 1 : 0;
+    // A top-level window's border is the desktop's decoration, outside the window's rectangle;
+    // a child window draws its own inside it.
+    const bool bordered = (window_.style & WS_BORDER) || (window_.exStyle & WS_EX_CLIENTEDGE);
+    const int border = bordered && window_.parent ? 1 : 0;
     QRect area = rect().adjusted(border, border, -border, -border);
     if (menuBar_ && menuBar_->isVisibleTo(this)) {
         const int h = menuBar_->sizeHint().height();
@@ -70,7 +73,7 @@ void FrameWidget::layoutParts() {
 void FrameWidget::resizeEvent(QResizeEvent*) { layoutParts(); }
 
 void FrameWidget::paintEvent(QPaintEvent*) {
-    if (!(window_.style & WS_BORDER) && !(window_.exStyle & WS_EX_CLIENTEDGE)) return;
+    if (!window_.parent || (!(window_.style & WS_BORDER) && !(window_.exStyle & WS_EX_CLIENTEDGE))) return;
     QPainter p(this);
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

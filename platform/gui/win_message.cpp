@@ -105,6 +105,10 @@ void runNativeLoop(const std::function<void()>& run) {
     state().loops.pop_back();
 }
 
+void removeQueuedFor(HWND hwnd) {
+    std::erase_if(state().queue, [&](const MSG& m) { return m.hwnd == hwnd; });
+}
+
 bool isQueued(HWND hwnd, UINT msg, WPARAM wParam) {
     for (const MSG& m : state().queue)
         if (m.hwnd == hwnd && m.message == msg && m.wParam == wParam) return true;

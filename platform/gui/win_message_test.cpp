@@ -2,6 +2,8 @@
 // message ends the loop that takes it, and loops nest.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
@@ -119,6 +121,34 @@ TEST_F(MessageTest, PeekFiltersByWindowAndRangeAndKeepsWhatItDoesNotRemove) {
     EXPECT_EQ(m.hwnd, other);
     DestroyWindow(other);
     EXPECT_FALSE(PostMessage(other, kSent, 0, 0));
+}
+
+TEST_F(MessageTest, ADestroyedWindowsHandleNamesNoLaterWindowAndWhatWasPostedToItIsDropped) {
+    HWND old = CreateWindowEx(0, "RECORDER", "", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+    PostMessage(old, kSent, 1, 0);
+    PostMessage(old, kPosted, 1, 0);
+    const std::size_t liveBefore = liveWindowCount();
+    DestroyWindow(old);
+    EXPECT_EQ(liveWindowCount(), liveBefore - 1);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+
+    // The windows made after it, one at a time, take its place in the table, never its handle.
+    std::set<HWND> handles{hwnd, old};
+    HWND made = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        DestroyWindow(made);
+        made = CreateWindowEx(0, "RECORDER", "", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+        ASSERT_TRUE(handles.insert(made).second) << "handle repeated at window " << i;
+    }
+    EXPECT_EQ(liveWindowCount(), liveBefore);
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_FALSE(PostMessage(old, kSent, 2, 0));
+    EXPECT_EQ(SendMessage(old, kSent, 3, 0), 0);
+    EXPECT_EQ(GetWindowLong(old, GWL_STYLE), 0);
+    EXPECT_TRUE(ProcessPendingMessages());
+    EXPECT_TRUE(seen.empty());
+    DestroyWindow(made);
 }
 
 TEST_F(MessageTest, TranslatingAKeyDownPostsItsCharacterNext) {

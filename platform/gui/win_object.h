@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRegion>
 #include <QFont>
 #include <QWidget>
 #include <functional>
@@ -39,6 +40,9 @@ struct DialogState {
 // How a built-in control class makes its widget. The widget receives the window's messages
 // through the class procedure; inputTarget and mouseTarget are where synthesised key and mouse
 // events go (an editable combo box types into its line edit).
+// The pixels of a window of a registered class (defined with the paint cycle).
+struct Surface;
+
 struct ControlWidgets {
     QWidget* widget = nullptr;
     QWidget* inputTarget = nullptr;
@@ -48,6 +52,7 @@ using ControlFactory = ControlWidgets (*)(Window& window, QWidget* parent);
 
 class Window {
 public:
+    HWND hwnd = nullptr;  // this window's handle, from the handle table
     std::string className;  // as registered
     WNDPROC proc = nullptr;
     UINT classStyle = 0;
@@ -77,16 +82,25 @@ public:
     HICON icons[2] = {nullptr, nullptr};  // [ICON_SMALL], [ICON_BIG]
     bool trackLeave = false;
     bool destroying = false;
-    bool paintPending = false;  // invalidated without a paint cycle yet
+    // Windows of registered classes draw into a surface that their client widget shows; the
+    // invalid region is what WM_PAINT still has to draw, erasePending whether it starts by
+    // erasing the background.
+    std::shared_ptr<Surface> surface;
+    QRegion invalid;
+    bool erasePending = false;
     std::unique_ptr<DialogState> dialog;
 
-    HWND handle() { return this; }
+    HWND handle() const { return hwnd; }
     // The top-level window this one belongs to (itself for a top-level window).
     Window* root();
 };
 
 // The live window of a handle, or null for a handle that is not (or no longer) a window.
 Window* windowFromHandle(HWND hwnd);
+// The handle of a window, or null for none.
+inline HWND handleOf(const Window* w) { return w ? w->hwnd : nullptr; }
+// How many windows are alive.
+std::size_t liveWindowCount();
 // The window a widget shows (any of its widgets), or null.
 Window* windowFromWidget(const QObject* widget);
 // Ties a widget to its window so that its events are translated into the window's messages.
