@@ -108,6 +108,21 @@ TEST(Dispatch, ADeclinedMessageReachesThePreviousProcedureAndAnAnsweredOneDoesNo
     }
 }
 
+TEST(Dispatch, LinkingTwiceKeepsTheFirstPreviousProcedure) {
+    application();
+    HWND h = platform::testing::makeWindow("RECORDER", recordingProc, WS_OVERLAPPEDWINDOW, 100, 80);
+    TWindow o;
+    o.hWnd = h;
+    o.Link();
+    const int slot = slotOf(o);
+    o.Link();
+    EXPECT_EQ(o.nOldProc, recordingProc);
+    EXPECT_EQ(slotOf(o), slot);
+    seenByOldProc.clear();
+    SendMessage(h, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(seenByOldProc.size(), 1u);
+}
+
 TEST(Dispatch, AWindowUnlinkedByItsOwnHandlerLeavesTheMessageToTheDefault) {
     HWND h = platform::testing::makeWindow("RECORDER", recordingProc, WS_OVERLAPPEDWINDOW, 100, 80);
     TWindow o;
