@@ -419,8 +419,11 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
     EXPECT_EQ(topLevelWindows(), nTop);
     EXPECT_EQ(liveWindowCount(), nHandles);
     EXPECT_EQ(QApplication::allWidgets().size(), nWidgets);
+#ifndef __SANITIZE_ADDRESS__
     // A leak of one window, font or control per dialog would show as several megabytes here.
+    // (The address sanitizer holds freed memory in quarantine, so the figure means nothing there.)
     EXPECT_LT(nGrowth, 1024);
+#endif
 }
 
 // Answers the message box the framework shows before it stops the program.
