@@ -380,6 +380,7 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
 
 // Answers the message box the framework shows before it stops the program.
 void answerTheMessageBox() {
+    application();  // a timer made before the application would never fire
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
