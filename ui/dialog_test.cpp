@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -319,6 +320,47 @@ TEST(ModelessDialogs, EndClosesThroughBValidAndActivateReturnsAtOnce) {
     EXPECT_EQ(slotOf(*oNota), 0);
 }
 
+TEST(FileSelection, TheChosenPathComesBackAndACancelledChoiceIsEmpty) {
+    application();
+    const std::string cDir = ::testing::TempDir() + "cgetfile";
+    std::filesystem::create_directories(cDir);
+    const std::string cFile = cDir + "/ARCHIVIO.ZIP";
+    std::ofstream(cFile) << "zip";
+    struct Case {
+        const char* name;
+        bool lCancel;
+        std::string expected;
+    };
+    const Case cases[] = {{"chosen", false, cFile}, {"cancelled", true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Answers the file dialog with the keyboard once it is up.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !QApplication::focusWidget()) return;
+            answer.stop();
+            if (!c.lCancel) {
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLocal8Bit(cFile.c_str()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        });
+        answer.start(20);
+        GetFileArgs a;
+        a.cFilter = "File ZIP (*.zip)|*.zip|Tutti i file (*.*)|*.*";
+        a.cTitle = "Ripristino";
+        a.cInitDir = cDir;
+        int nFilter = 0;
+        a.pnFilterIndex = &nFilter;
+        const xbase::Value v = CGETFILE(a);
+        ASSERT_TRUE(v.isText());
+        EXPECT_EQ(v.asText(), c.expected);
+        EXPECT_EQ(nFilter, c.lCancel ? 0 : 1);
+    }
+}
+
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -335,7 +377,9 @@ int topLevelWindows() {
     return n;
 }
 
-// Releases the widgets the layer hands to Qt for deferred deletion.
+// Releases the widgets the layer hands to Qt for deferred deletion, as the program's own loop
+// does between one dialog and the next (without it, a thousand dialogs run back to back from a
+// test body keep every widget until the end, which only raises the memory's high-water mark).
 void flushDeletions() {
     SYSREFRESH();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -351,6 +395,7 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
         DialogActivateArgs act;
         act.bInit = [](TWindow& self) { self.PostMsg(WM_CLOSE); };
         form.Activate(act);
+        flushDeletions();
         return resultOf(form);
     };
     for (int n = 0; n < 50; ++n) runOne();
@@ -380,7 +425,7 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
 
 // Answers the message box the framework shows before it stops the program.
 void answerTheMessageBox() {
-    application();  // a timer made before the application would never fire
+    application();
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
