@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-qpa-plugins libgl-dev
+          qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
           libminizip-dev zlib1g-dev libsqlite3-dev
           libgtest-dev libbenchmark-dev
           fonts-liberation2 fonts-dejavu-core

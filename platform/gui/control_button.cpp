@@ -23,8 +23,8 @@ bool isAutomatic(const Window& w) {
 // Unchecks the other automatic radio buttons of the group the button belongs to.
 void uncheckGroupOf(Window& w) {
     if (!w.parent) return;
-    HWND next = &w;
-    while ((next = GetNextDlgGroupItem(w.parent, next, false)) && next != &w) {
+    HWND next = w.hwnd;
+    while ((next = GetNextDlgGroupItem(w.parent->hwnd, next, false)) && next != w.hwnd) {
         Window* other = windowFromHandle(next);
         if (other && other->className == "BUTTON" && kindOf(*other) == BS_AUTORADIOBUTTON)
             SendMessage(next, BM_SETCHECK, BST_UNCHECKED, 0);

@@ -33,7 +33,7 @@ void ensureBuiltInClasses() {
 
 void notifyParent(Window& control, WORD code) {
     if (control.parent)
-        SendMessage(control.parent, WM_COMMAND, MAKEWPARAM(WORD(control.id), code), LPARAM(&control));
+        SendMessage(control.parent->hwnd, WM_COMMAND, MAKEWPARAM(WORD(control.id), code), LPARAM(control.hwnd));
 }
 
 std::function<void()> notifier(Window& control, WORD code) {

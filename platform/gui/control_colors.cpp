@@ -39,11 +39,12 @@ void applyControlColours(Window& w) {
     if (!msg || !w.parent) return;
     HDC hdc = createInfoDC();
     const COLORREF text = GetTextColor(hdc), back = GetBkColor(hdc);
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessage(w.parent, msg, WPARAM(hdc), LPARAM(&w)));
+    const HWND self = w.hwnd;
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessage(w.parent->hwnd, msg, WPARAM(hdc), LPARAM(self)));
     const COLORREF newText = GetTextColor(hdc), newBack = GetBkColor(hdc);
     const bool transparent = GetBkMode(hdc) == TRANSPARENT;
     DeleteDC(hdc);
-    if (!windowFromHandle(&w)) return;
+    if (!windowFromHandle(self)) return;
     QPalette p = w.client->palette();
     const QPalette before = p;
     if (brush) {

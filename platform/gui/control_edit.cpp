@@ -50,7 +50,7 @@ std::pair<int, int> selection(Window& w) {
 }
 
 void setSelection(Window& w, int start, int end) {
-    const int length = int(GetWindowTextLength(&w));
+    const int length = int(GetWindowTextLength(w.hwnd));
     if (start < 0) {  // -1 removes the selection, leaving the caret where it is
         if (QLineEdit* e = lineOf(w)) e->deselect();
         else {
@@ -90,6 +90,27 @@ int limitOf(Window& w) {
     return v.isValid() ? v.toInt() : kDefaultLimit;
 }
 
+// The editing message a key-down stands for, or 0.
+UINT editingCommandOfKey(int vk, std::pair<int, int> selected) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (vk == VK_INSERT && shift) return WM_PASTE;
+    if (vk == VK_INSERT && ctrl) return WM_COPY;
+    if (vk == VK_DELETE && shift) return WM_CUT;
+    if (vk == VK_DELETE && !ctrl && selected.first != selected.second) return WM_CLEAR;
+    return 0;
+}
+
+// The editing message a control character (Ctrl with a letter) stands for, or 0.
+UINT editingCommandOfCharacter(unsigned char c) {
+    switch (c) {
+    case 'C' - '@': return WM_COPY;
+    case 'V' - '@': return WM_PASTE;
+    case 'X' - '@': return WM_CUT;
+    case 'Z' - '@': return WM_UNDO;
+    default: return 0;
+    }
+}
+
 LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return 0;
@@ -108,8 +129,21 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (multi && (w->style & ES_WANTRETURN) && wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
         return code;
     }
+    case WM_KEYDOWN:
+        // Shift+Insert, Ctrl+Insert, Shift+Delete and Delete over a selection are editing
+        // commands: they come back as messages from the top of the procedure chain, so a
+        // subclass sees them and may refuse them.
+        if (const UINT command = editingCommandOfKey(int(wParam), selection(*w))) {
+            SendMessage(hwnd, command, 0, 0);
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CHAR: {
         const auto c = static_cast<unsigned char>(wParam);
+        if (const UINT command = editingCommandOfCharacter(c)) {  // Ctrl+C, V, X, Z
+            SendMessage(hwnd, command, 0, 0);
+            return 0;
+        }
         if (c >= 32 && (w->style & (ES_READONLY)) == 0) {
             if ((w->style & ES_NUMBER) && !std::isdigit(c)) return 0;
             if (multi && int(text(*w).size()) >= limitOf(*w) && selection(*w).first == selection(*w).second)
@@ -171,6 +205,18 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINECOUNT: return line ? 1 : multi->document()->blockCount();
     case EM_GETFIRSTVISIBLELINE: return line ? 0 : multi->cursorForPosition(QPoint(0, 0)).blockNumber();
     case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+        if (w->style & ES_READONLY) return 0;  // a read-only field changes by no command
+        break;
+    case WM_COPY: break;
+    case WM_STYLECHANGED: applyStyle(*w); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    // The editing commands of a field that may change.
+    switch (msg) {
+    case WM_CUT:
         if (line) line->cut();
         else multi->cut();
         return 0;
@@ -190,8 +236,7 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (line) line->undo();
         else multi->undo();
         return 1;
-    case WM_STYLECHANGED: applyStyle(*w); return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return 0;
     }
 }
 

@@ -3,6 +3,7 @@
 // tooltips with title, icon and width.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,82 @@ TEST_F(ControlTest, ATooltipShowsItsTitleIconAndTextWithinTheMaximumWidth) {
     SendMessage(tip, TTM_ACTIVATE, 0, 0);
     SendMessage(tip, TTM_POPUP, 0, 0);
     EXPECT_FALSE(tipWidget->isVisible());
+}
+
+// A subclass of an edit field that records the editing commands it receives, refuses pastes
+// while told to, and reads the text right after passing a character on.
+WNDPROC editBefore = nullptr;
+std::vector<UINT> commands;
+bool refusePaste = false;
+std::string textAfterCharacter;
+
+LRESULT guardedEditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m >= WM_CUT && m <= WM_UNDO) {
+        commands.push_back(m);
+        if (m == WM_PASTE && refusePaste) return 0;
+    }
+    const LRESULT r = CallWindowProc(editBefore, h, m, w, l);
+    if (m == WM_CHAR) textAfterCharacter = GetWindowText(h);
+    return r;
+}
+
+TEST_F(ControlTest, EditingKeysReachAnEditsProcedureAsCommandsThatASubclassMayRefuse) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool refuse;
+        UINT command;
+        const char* text;       // after the key, from "Rossi" with "ss" selected
+        const char* clipboard;  // after the key, from "Bianchi"
+    };
+    for (const Case c : {Case{"Ctrl+V", Qt::Key_V, Qt::ControlModifier, false, WM_PASTE, "RoBianchii", "Bianchi"},
+                         Case{"Ctrl+V refused", Qt::Key_V, Qt::ControlModifier, true, WM_PASTE, "Rossi", "Bianchi"},
+                         Case{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, false, WM_PASTE, "RoBianchii", "Bianchi"},
+                         Case{"Shift+Insert refused", Qt::Key_Insert, Qt::ShiftModifier, true, WM_PASTE, "Rossi", "Bianchi"},
+                         Case{"Ctrl+C", Qt::Key_C, Qt::ControlModifier, false, WM_COPY, "Rossi", "ss"},
+                         Case{"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, false, WM_COPY, "Rossi", "ss"},
+                         Case{"Ctrl+X", Qt::Key_X, Qt::ControlModifier, false, WM_CUT, "Roi", "ss"},
+                         Case{"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, false, WM_CUT, "Roi", "ss"},
+                         Case{"Delete", Qt::Key_Delete, Qt::NoModifier, false, WM_CLEAR, "Roi", "Bianchi"}}) {
+        SCOPED_TRACE(c.name);
+        HWND e = make("EDIT", ES_AUTOHSCROLL, "Rossi");
+        editBefore = SubclassWindow(e, guardedEditProc);
+        SetFocus(e);
+        SendMessage(e, EM_SETSEL, 2, 4);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Bianchi"));
+        commands.clear();
+        refusePaste = c.refuse;
+        QTest::keyClick(windowFromHandle(e)->inputTarget, c.key, c.mods);
+        EXPECT_EQ(commands, std::vector<UINT>{c.command});
+        EXPECT_EQ(GetWindowText(e), c.text);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), c.clipboard);
+        DestroyWindow(e);
+    }
+}
+
+TEST_F(ControlTest, UndoComesAsACommandAndAPassedOnCharacterHasChangedTheTextWhenTheCallReturns) {
+    HWND e = make("EDIT", ES_AUTOHSCROLL, "");
+    editBefore = SubclassWindow(e, guardedEditProc);
+    SetFocus(e);
+    commands.clear();
+    QWidget* input = windowFromHandle(e)->inputTarget;
+    QTest::keyClicks(input, QStringLiteral("ab"));
+    EXPECT_EQ(textAfterCharacter, "ab");
+    EXPECT_EQ(GetWindowText(e), "ab");
+    QTest::keyClick(input, Qt::Key_Backspace);  // once, though it comes as a key-down and a character
+    EXPECT_EQ(textAfterCharacter, "a");
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(commands, std::vector<UINT>{WM_UNDO});
+    EXPECT_NE(GetWindowText(e), "a");
+    // A read-only field takes no command that would change it.
+    SendMessage(e, EM_SETREADONLY, 1, 0);
+    SetWindowText(e, "Fisso");
+    QGuiApplication::clipboard()->setText(QStringLiteral("Altro"));
+    SendMessage(e, EM_SETSEL, 0, -1);
+    for (UINT command : {WM_PASTE, WM_CUT, WM_CLEAR, WM_UNDO}) SendMessage(e, command, 0, 0);
+    EXPECT_EQ(GetWindowText(e), "Fisso");
+    DestroyWindow(e);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ public:
         Window* tool = windowFromWidget(watched);
         if (!tool || !windowFromHandle(self_)) return false;
         for (const TOOLINFO& t : tools) {
-            if (t.hwnd != tool) continue;
+            if (t.hwnd != tool->hwnd) continue;
             if (e->type() == QEvent::Enter) {
                 text->setText(fromCp1252(t.text));
                 showTimer.start(initialDelay);

@@ -26,9 +26,13 @@ int toPixels(int units, WORD base, int perBase) { return (units * base + perBase
 
 HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     ensureBuiltInClasses();
-    // Template fonts are in points on a 96-pixel-per-inch screen.
+    // Template fonts are in points on a 96-pixel-per-inch screen. A template without a font is
+    // laid out in the system font, so that the units code computed from GetDialogBaseUnits
+    // come back as the pixels they were made from.
     const int points = t.pointSize > 0 ? t.pointSize : 8;
-    HFONT hfont = CreateFontA(-(points * 96 + 36) / 72, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
+    HFONT hfont = t.faceName.empty()
+                      ? reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT))
+                      : CreateFontA(-(points * 96 + 36) / 72, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
     const QFont font = qtFont(hfont);
     const LONG units = baseUnitsOf(font);
     const WORD bx = LOWORD(std::uintptr_t(units)), by = HIWORD(std::uintptr_t(units));
@@ -76,10 +80,18 @@ HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARA
     return dlg;
 }
 
+DialogState* stateOf(HWND hDlg) {
+    Window* w = windowFromHandle(hDlg);
+    return w ? w->dialog.get() : nullptr;
+}
+
 LRESULT runModal(HWND dlg, HWND owner) {
     if (!dlg) return -1;
     Window* w = windowFromHandle(dlg);
     w->dialog->modal = true;
+    // The owner's control that has the focus gets it back when the dialog is gone.
+    HWND ownerFocus = owner ? GetFocus() : nullptr;
+    if (ownerFocus && ownerFocus != owner && !IsChild(owner, ownerFocus)) ownerFocus = nullptr;
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, false);
     const bool wasRunning = modalRunning;
@@ -103,14 +115,15 @@ LRESULT runModal(HWND dlg, HWND owner) {
     modalRunning = wasRunning;
     const LRESULT result = windowFromHandle(dlg) ? w->dialog->endResult : 0;
     if (ownerWasEnabled) EnableWindow(owner, true);
+    // Qt's focus in the owner is set before the owner is active again, so that the activation
+    // brings the focus to that control and to no other first.
+    if (Window* f = windowFromHandle(ownerFocus)) {
+        f->inputTarget->setFocus(Qt::ActiveWindowFocusReason);
+        if (DialogState* od = stateOf(owner)) od->lastFocus = ownerFocus;
+    }
     DestroyWindow(dlg);
     if (owner && IsWindow(owner)) SetActiveWindow(owner);
     return result;
-}
-
-DialogState* stateOf(HWND hDlg) {
-    Window* w = windowFromHandle(hDlg);
-    return w ? w->dialog.get() : nullptr;
 }
 
 // Messages a dialog procedure answers with its return value rather than through DWL_MSGRESULT.
@@ -141,15 +154,15 @@ void setDefaultId(HWND hDlg, DialogState& d, int id) {
 bool goToMnemonic(HWND hDlg, char c) {
     const QChar wanted = fromCp1252(std::string_view(&c, 1)).at(0).toUpper();
     const std::vector<Window*>& controls = windowFromHandle(hDlg)->children;
-    auto usable = [](Window* w) { return IsWindowVisible(w) && IsWindowEnabled(w); };
+    auto usable = [](const Window* w) { return IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd); };
     for (auto at = controls.begin(); at != controls.end(); ++at) {
-        Window* ctl = *at;
+        const HWND ctl = (*at)->hwnd;
         const LRESULT code = SendMessage(ctl, WM_GETDLGCODE, 0, 0);
-        if (!usable(ctl) || ((code & DLGC_STATIC) && (ctl->style & SS_NOPREFIX))) continue;
+        if (!usable(*at) || ((code & DLGC_STATIC) && ((*at)->style & SS_NOPREFIX))) continue;
         if (mnemonicKey(fromCp1252(GetWindowText(ctl))) != wanted) continue;
         if (code & DLGC_STATIC) {
-            auto next = std::find_if(at + 1, controls.end(), [&](Window* w) { return (w->style & WS_TABSTOP) && usable(w); });
-            if (next != controls.end()) focusControl(*next);
+            auto next = std::find_if(at + 1, controls.end(), [&](const Window* w) { return (w->style & WS_TABSTOP) && usable(w); });
+            if (next != controls.end()) focusControl((*next)->hwnd);
         } else {
             focusControl(ctl);
             if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON))

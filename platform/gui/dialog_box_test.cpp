@@ -210,5 +210,42 @@ TEST_F(DialogTest, TheDefaultButtonMovesWithSetDefId) {
     DestroyWindow(dlg);
 }
 
+TEST(DialogUnits, AnInMemoryTemplateWithoutAFontComesOutAtThePixelsItsUnitsWereMadeFrom) {
+    testing::application();
+    const LONG units = GetDialogBaseUnits();
+    const int bx = LOWORD(std::uintptr_t(units)), by = HIWORD(std::uintptr_t(units));
+    ASSERT_GT(bx, 0);
+    ASSERT_GT(by, 0);
+    struct Case {
+        int width, height;     // of the dialog's client area, pixels
+        int left, top, right;  // of its edit field
+    };
+    for (const Case c : {Case{240, 160, 20, 30, 200}, Case{400, 300, 100, 60, 390}, Case{600, 90, 8, 8, 100}}) {
+        SCOPED_TRACE(c.width);
+        DialogTemplate t;
+        t.style = WS_POPUP | WS_CAPTION;
+        t.cx = 4 * c.width / bx;
+        t.cy = 8 * c.height / by;
+        t.items.push_back(DialogItem{"EDIT", "", 102, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 4 * c.left / bx,
+                                     8 * c.top / by, 4 * (c.right - c.left) / bx, 12});
+        const std::vector<BYTE> bytes = encodeDialogTemplate(t);
+        HWND dlg = CreateDialogIndirectParam(bytes, nullptr, modelessProc, 0);
+        ASSERT_NE(dlg, nullptr);
+        RECT client;
+        GetClientRect(dlg, &client);
+        // Units are whole numbers, so each side may come out short by less than one unit.
+        EXPECT_NEAR(client.right, c.width, bx / 4 + 1);
+        EXPECT_NEAR(client.bottom, c.height, by / 8 + 1);
+        RECT edit;
+        GetWindowRect(GetDlgItem(dlg, 102), &edit);
+        POINT at{edit.left, edit.top};
+        ScreenToClient(dlg, &at);
+        EXPECT_NEAR(at.x, c.left, bx / 4 + 1);
+        EXPECT_NEAR(at.y, c.top, by / 8 + 1);
+        EXPECT_NEAR(edit.right - edit.left, c.right - c.left, bx / 4 + 1);
+        DestroyWindow(dlg);
+    }
+}
+
 }  // namespace
 }  // namespace platform

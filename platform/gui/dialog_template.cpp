@@ -258,14 +258,15 @@ std::optional<std::vector<DialogTemplate>> parseDialogTemplates(std::string_view
 
 std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& t) {
     Writer w;
-    w.dword(t.style);
+    const bool font = (t.style & DS_SETFONT) || !t.faceName.empty();
+    w.dword(font ? t.style | DS_SETFONT : t.style);
     w.dword(t.exStyle);
     w.word(WORD(t.items.size()));
     for (int v : {t.x, t.y, t.cx, t.cy}) w.word(WORD(v));
     w.word(0);  // no menu
     w.word(0);  // the standard dialog class
     w.text(t.caption);
-    if (t.style & DS_SETFONT) {
+    if (font) {
         w.word(WORD(t.pointSize));
         w.text(t.faceName);
     }

@@ -43,8 +43,10 @@ struct DialogTemplate {
     DWORD style = 0;
     DWORD exStyle = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-    int pointSize = 8;
-    std::string faceName = "MS Sans Serif";
+    // The template's font. A template that names none (size 0, no face) is laid out in the
+    // system font, whose measures GetDialogBaseUnits answers.
+    int pointSize = 0;
+    std::string faceName;
     std::vector<DialogItem> items;
 };
 
@@ -53,7 +55,8 @@ struct DialogTemplate {
 std::optional<std::vector<DialogTemplate>> parseDialogTemplates(std::string_view text, std::string* error);
 
 // The in-memory layout dialog boxes are created from: a header (style, extended style, item
-// count, x, y, cx, cy, menu 0, class 0, title; with DS_SETFONT the point size and face follow)
+// count, x, y, cx, cy, menu 0, class 0, title; with DS_SETFONT the point size and face follow,
+// and a template with a font is written with DS_SETFONT)
 // and one item per control (style, extended style, x, y, cx, cy, identifier, class name, title,
 // creation data size 0), little-endian, texts UTF-16, each part padded to 4 bytes.
 std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& t);

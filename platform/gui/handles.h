@@ -1,6 +1,7 @@
 // Handle and value types shared by the windowing and drawing halves of platform/gui.
-// Handles are opaque pointers to objects each half defines in its own files; code above
-// platform/ only passes them around. Geometry is in pixels; colours are 24-bit RGB numbers with
+// Handles are opaque values that code above platform/ only passes around and compares (with
+// == and with nullptr). A window handle is not the address of anything: it names a slot and a
+// generation, so the handle of a destroyed window never comes back for a new one. Geometry is in pixels; colours are 24-bit RGB numbers with
 // red in the low byte.
 #pragma once
 
@@ -35,7 +36,8 @@ class Region;
 class Icon;
 class Cursor;
 
-using HWND = Window*;
+struct HWND__;  // never defined: a window handle is only a value
+using HWND = HWND__*;
 using HMENU = Menu*;
 using HACCEL = AcceleratorTable*;
 using HDC = DeviceContext*;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -187,6 +188,16 @@ QMenu* popupFor(QWidget* parent, HMENU h, HWND owner, int position, bool post) {
         const UINT id = a->data().toUInt();
         SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(WORD(id), WORD(a->menu() ? MF_POPUP : 0)), LPARAM(h));
     });
+    if (qobject_cast<QMenuBar*>(parent)) {
+        // A menu of the menu bar closing ends the menu, unless the user went on to another of
+        // the bar's menus: the owner is told with 0xFFFF and no menu, as a tracked menu ends.
+        QObject::connect(q, &QMenu::aboutToHide, q, [owner] {
+            QTimer::singleShot(0, [owner] {
+                if (!QApplication::activePopupWidget() && IsWindow(owner))
+                    SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            });
+        });
+    }
     return q;
 }
 
@@ -434,7 +445,10 @@ LRESULT TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, const
     else if (flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
     if (flags & TPM_BOTTOMALIGN) at.ry() -= size.height();
     else if (flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
+    const HWND active = GetActiveWindow();
     runNativeLoop([&] { q.exec(at); });
+    // The window that was active is active again, its focused control still focused.
+    reactivateAfterPopup(active);
     SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     if (flags & TPM_RETURNCMD) return chosen;
     if (chosen) PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(chosen), 0), 0);

@@ -2,6 +2,7 @@
 // default procedure unchanged hands the event back to the widget, so a standard control keeps
 // its own Qt behaviour for everything its procedure declines.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,9 @@ struct Origin {
 std::vector<Origin*> origins;
 const QObject* bypassed = nullptr;  // widget receiving an event we made ourselves
 HWND lastFocus = nullptr;
+HWND parked = nullptr;       // a disabled control that keeps the focus
+HWND underPopup = nullptr;   // the focused control while a pop-up holds Qt's focus
+bool focusSilenced = false;  // Qt's focus moves that stand for no change of the window focus
 
 WPARAM keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     WPARAM f = 0;
@@ -85,18 +89,18 @@ bool keyPress(Window& w, QKeyEvent* k) {
     const bool alt = k->modifiers() & Qt::AltModifier;
     const LPARAM lp = 1 | (alt ? KF_ALTDOWN_BIT : 0);
     setCurrentMessageInfo(0);
+    const HWND hwnd = w.hwnd;
     if (Window* dlg = dialogOf(w)) {
-        MSG m{&w, WM_KEYDOWN, WPARAM(vk), lp, DWORD(GetMessageTime()), POINT{}};
+        MSG m{hwnd, WM_KEYDOWN, WPARAM(vk), lp, DWORD(GetMessageTime()), POINT{}};
         if (vk == VK_TAB || vk == VK_ESCAPE || vk == VK_RETURN || (vk >= VK_LEFT && vk <= VK_DOWN))
-            if (IsDialogMessage(dlg, &m)) return true;
+            if (IsDialogMessage(dlg->hwnd, &m)) return true;
     }
-    HWND hwnd = &w;
     // A key without a virtual key of its own (punctuation of a national layout) only types.
     const bool qtKey = !vk || deliverFromQt(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), lp);
     if (!c || !windowFromHandle(hwnd)) return !qtKey;
     if (Window* dlg = alt ? dialogOf(w) : nullptr) {
-        MSG m{&w, WM_SYSCHAR, WPARAM(c), lp, DWORD(GetMessageTime()), POINT{}};
-        if (IsDialogMessage(dlg, &m)) return true;
+        MSG m{hwnd, WM_SYSCHAR, WPARAM(c), lp, DWORD(GetMessageTime()), POINT{}};
+        if (IsDialogMessage(dlg->hwnd, &m)) return true;
     }
     const bool qtChar = deliverFromQt(w, alt ? WM_SYSCHAR : WM_CHAR, WPARAM(c), lp);
     return !(qtKey && qtChar);
@@ -132,8 +136,11 @@ public:
         const bool isClient = obj == w->client;
         switch (e->type()) {
         case QEvent::Close:
+            // The close box is a system command: the window's procedure sees SC_CLOSE first,
+            // and only the default processing of it asks the window to close. The window goes
+            // only by DestroyWindow, never by Qt closing the widget.
             if (!isFrame || w->parent) return false;
-            deliverFromQt(*w, WM_CLOSE, 0, 0);
+            SendMessage(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             e->ignore();
             return true;
         case QEvent::Resize:
@@ -159,14 +166,35 @@ public:
             }
             return false;
         case QEvent::FocusIn:
-            if (obj == w->inputTarget) {
-                HWND previous = lastFocus == w ? nullptr : lastFocus;
-                lastFocus = w;
-                deliverFromQt(*w, WM_SETFOCUS, WPARAM(windowFromHandle(previous)), 0);
-            }
-            return false;
         case QEvent::FocusOut:
-            if (obj == w->inputTarget) deliverFromQt(*w, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
+            // A pop-up (a menu, a combo box's list) takes Qt's focus for a while; the window
+            // focus does not move.
+            if (focusSilenced) return false;
+            if (e->type() == QEvent::FocusOut && obj == w->inputTarget &&
+                (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())) {
+                underPopup = w->hwnd;
+                return false;
+            }
+            if (e->type() == QEvent::FocusIn && obj == w->inputTarget && underPopup) {
+                const bool back = underPopup == w->hwnd;
+                underPopup = nullptr;
+                if (back) return false;
+            }
+            if (e->type() == QEvent::FocusOut && obj == w->inputTarget && windowFromHandle(parked) &&
+                windowFromHandle(parked)->root()->client == obj) {
+                // The focus leaves the disabled control that kept it.
+                Window* kept = windowFromHandle(parked);
+                parked = nullptr;
+                deliverFromQt(*kept, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
+                return false;
+            }
+            if (e->type() == QEvent::FocusIn && obj == w->inputTarget) {
+                HWND previous = lastFocus == w->hwnd || !IsWindow(lastFocus) ? nullptr : lastFocus;
+                lastFocus = w->hwnd;
+                deliverFromQt(*w, WM_SETFOCUS, WPARAM(previous), 0);
+            }
+            if (e->type() == QEvent::FocusOut && obj == w->inputTarget)
+                deliverFromQt(*w, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
             return false;
         case QEvent::KeyPress:
             return (obj == w->inputTarget || isClient) && keyPress(*w, static_cast<QKeyEvent*>(e));
@@ -198,7 +226,7 @@ public:
             {
                 QPainter painter(w->client);
                 const QRect r = static_cast<QPaintEvent*>(e)->rect();
-                paintWindow(w, painter, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+                paintWindow(w->hwnd, painter, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
             }
             return true;
         default: return false;
@@ -215,10 +243,49 @@ EventBridge& bridge() {
 
 void installEventBridge(QWidget* widget) { widget->installEventFilter(&bridge()); }
 
+void setWindowEnabled(Window& w, bool enable) {
+    Window* root = w.root();
+    const HWND focus = GetFocus();
+    const bool holdsFocus = focus && (focus == w.hwnd || IsChild(w.hwnd, focus));
+    focusSilenced = true;
+    if (!enable && holdsFocus && w.parent && root->client->isEnabled()) {
+        w.frame->setEnabled(false);
+        root->client->setFocus(Qt::OtherFocusReason);
+        parked = focus;
+    } else if (enable && !w.frame->isEnabled() && windowFromHandle(parked) &&
+               (parked == w.hwnd || IsChild(w.hwnd, parked))) {
+        w.frame->setEnabled(true);
+        windowFromHandle(parked)->inputTarget->setFocus(Qt::OtherFocusReason);
+        parked = nullptr;
+    } else {
+        focusSilenced = false;
+        w.frame->setEnabled(enable);
+    }
+    focusSilenced = false;
+}
+
+void reactivateAfterPopup(HWND active) {
+    Window* w = windowFromHandle(active);
+    if (!w || QApplication::activeWindow() == w->root()->frame) return;
+    focusSilenced = true;
+    w->root()->frame->activateWindow();
+    QApplication::setActiveWindow(w->root()->frame);
+    focusSilenced = false;
+}
+
+HWND parkedFocus() {
+    // While a pop-up is open, and after it closed until Qt's focus comes back, the control
+    // that had the focus still has it.
+    if (!QApplication::focusWidget() && IsWindow(underPopup)) return underPopup;
+    Window* kept = windowFromHandle(parked);
+    if (!kept) return nullptr;
+    return QApplication::focusWidget() == kept->root()->client.data() ? parked : nullptr;
+}
+
 bool deliverFromQt(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Origin origin{&window, msg, wParam};
+    Origin origin{window.hwnd, msg, wParam};
     origins.push_back(&origin);
-    SendMessage(&window, msg, wParam, lParam);
+    SendMessage(window.hwnd, msg, wParam, lParam);
     origins.pop_back();
     return origin.reachedDefault;
 }
@@ -231,13 +298,30 @@ bool claimQtDefault(HWND hwnd, UINT msg, WPARAM wParam) {
     return true;
 }
 
+// The modifier keys down, as the last key event left them.
+Qt::KeyboardModifiers keyModifiers() {
+    Qt::KeyboardModifiers mods;
+    if (GetKeyState(VK_SHIFT) < 0) mods |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+    if (GetKeyState(VK_MENU) < 0) mods |= Qt::AltModifier;
+    return mods;
+}
+
+// Keys whose effect on a control comes with the WM_CHAR that follows their key-down: the
+// key-down itself then does nothing, so the key does not act twice.
+bool typesCharacter(int vk) {
+    return vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE ||
+           (vk >= '0' && vk <= 'Z') || (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk >= 0xBA;
+}
+
 void synthesizeInput(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     QWidget* target = nullptr;
     std::unique_ptr<QEvent> event;
-    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    const Qt::KeyboardModifiers mods = keyModifiers();
     switch (msg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
+        if (msg == WM_KEYDOWN && typesCharacter(int(wParam))) return;
         target = w.inputTarget;
         event = std::make_unique<QKeyEvent>(msg == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
                                             qtKeyOf(int(wParam)), mods);
@@ -245,11 +329,17 @@ void synthesizeInput(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR: {
         target = w.inputTarget;
         const char c = char(wParam);
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 1 && code <= 26 && c != '\t' && c != '\r' && c != '\n' && c != '\b') {
+            // Ctrl with a letter: the control's own command for that key (select all ...).
+            event = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_A + code - 1, Qt::ControlModifier);
+            break;
+        }
         const QString text = fromCp1252(std::string_view(&c, 1));
         const int key = c == '\t' ? Qt::Key_Tab : c == '\r' ? Qt::Key_Return
                         : c == '\b' ? Qt::Key_Backspace : c == 27 ? Qt::Key_Escape
                         : int(text.at(0).toUpper().unicode());
-        event = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, text);
+        event = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods & Qt::ShiftModifier, text);
         break;
     }
     case WM_LBUTTONDOWN:

@@ -237,5 +237,49 @@ TEST_F(InputTest, AScrollBarControlAsksItsParentWithItsOwnHandle) {
     EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 0);
 }
 
+// A window that may refuse to close: it answers SC_CLOSE itself while closing is refused, as a
+// window does whose closing check fails.
+std::vector<std::pair<UINT, WPARAM>> closing;
+bool refuseClose = false;
+
+LRESULT guardedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_SYSCOMMAND || m == WM_CLOSE) closing.emplace_back(m, w & 0xFFF0);
+    if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_CLOSE && refuseClose) return 0;
+    return DefWindowProc(h, m, w, l);
+}
+
+TEST(CloseTest, TheCloseBoxAndAltF4GoThroughTheCloseCommandWhichMayRefuse) {
+    testing::application();
+    struct Case {
+        const char* name;
+        bool fromEdit;  // Alt+F4 typed in a child edit rather than in the window itself
+        bool closeBox;
+        bool refuse;
+    };
+    for (const Case c : {Case{"close box", false, true, false}, Case{"close box refused", false, true, true},
+                         Case{"Alt+F4", false, false, false}, Case{"Alt+F4 refused", false, false, true},
+                         Case{"Alt+F4 in an edit", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        HWND top = testing::makeWindow("GUARDED", guardedProc, WS_OVERLAPPEDWINDOW, 200, 120);
+        HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 100, 22, top, 4);
+        ShowWindow(top, SW_SHOW);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windowFromHandle(top)->frame));
+        closing.clear();
+        refuseClose = c.refuse;
+        if (c.closeBox) windowFromHandle(top)->frame->close();
+        else QTest::keyClick(windowFromHandle(c.fromEdit ? edit : top)->inputTarget, Qt::Key_F4, Qt::AltModifier);
+        using Step = std::pair<UINT, WPARAM>;
+        if (c.refuse) {
+            EXPECT_EQ(closing, (std::vector<Step>{{WM_SYSCOMMAND, SC_CLOSE}}));
+            EXPECT_TRUE(IsWindow(top));
+            EXPECT_TRUE(IsWindowVisible(top));
+        } else {
+            EXPECT_EQ(closing, (std::vector<Step>{{WM_SYSCOMMAND, SC_CLOSE}, {WM_CLOSE, 0}}));
+            EXPECT_FALSE(IsWindow(top));
+        }
+        DestroyWindow(top);
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -22,5 +22,7 @@ void setCurrentMessageInfo(LPARAM extra);
 // such message out of it (a killed timer's pending tick).
 bool isQueued(HWND hwnd, UINT msg, WPARAM wParam);
 void removeQueued(HWND hwnd, UINT msg, WPARAM wParam);
+// Takes every message posted to the window out of the queue (the window is going away).
+void removeQueuedFor(HWND hwnd);
 
 }  // namespace platform

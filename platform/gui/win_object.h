@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRegion>
 #include <QFont>
 #include <QWidget>
 #include <functional>
@@ -39,6 +40,9 @@ struct DialogState {
 // How a built-in control class makes its widget. The widget receives the window's messages
 // through the class procedure; inputTarget and mouseTarget are where synthesised key and mouse
 // events go (an editable combo box types into its line edit).
+// The pixels of a window of a registered class (defined with the paint cycle).
+struct Surface;
+
 struct ControlWidgets {
     QWidget* widget = nullptr;
     QWidget* inputTarget = nullptr;
@@ -48,6 +52,7 @@ using ControlFactory = ControlWidgets (*)(Window& window, QWidget* parent);
 
 class Window {
 public:
+    HWND hwnd = nullptr;  // this window's handle, from the handle table
     std::string className;  // as registered
     WNDPROC proc = nullptr;
     UINT classStyle = 0;
@@ -77,16 +82,25 @@ public:
     HICON icons[2] = {nullptr, nullptr};  // [ICON_SMALL], [ICON_BIG]
     bool trackLeave = false;
     bool destroying = false;
-    bool paintPending = false;  // invalidated without a paint cycle yet
+    // Windows of registered classes draw into a surface that their client widget shows; the
+    // invalid region is what WM_PAINT still has to draw, erasePending whether it starts by
+    // erasing the background.
+    std::shared_ptr<Surface> surface;
+    QRegion invalid;
+    bool erasePending = false;
     std::unique_ptr<DialogState> dialog;
 
-    HWND handle() { return this; }
+    HWND handle() const { return hwnd; }
     // The top-level window this one belongs to (itself for a top-level window).
     Window* root();
 };
 
 // The live window of a handle, or null for a handle that is not (or no longer) a window.
 Window* windowFromHandle(HWND hwnd);
+// The handle of a window, or null for none.
+inline HWND handleOf(const Window* w) { return w ? w->hwnd : nullptr; }
+// How many windows are alive.
+std::size_t liveWindowCount();
 // The window a widget shows (any of its widgets), or null.
 Window* windowFromWidget(const QObject* widget);
 // Ties a widget to its window so that its events are translated into the window's messages.
@@ -94,6 +108,17 @@ void attachWidget(Window& window, QWidget* widget);
 
 // Translates the widget's Qt events into messages of the window it belongs to.
 void installEventBridge(QWidget* widget);
+
+// Enabling and disabling a window as Windows does it for the focus: disabling the control that
+// has the focus leaves the focus on it (Qt, which cannot focus a disabled widget, holds its own
+// focus on the top-level window's client meanwhile) and sends no focus message; enabling it
+// again gives the widget Qt's focus back. parkedFocus answers such a disabled control, or the
+// control that had the focus when a pop-up (a menu, a combo box's list) took Qt's focus.
+void setWindowEnabled(Window& w, bool enable);
+// Makes the window that was active before a pop-up active again, its focus where it was,
+// without telling any control of a focus change.
+void reactivateAfterPopup(HWND active);
+HWND parkedFocus();
 
 // Delivers a message made from a Qt event; answers whether it reached the default procedure
 // unchanged, in which case the widget's own Qt handling shall run.

@@ -1,5 +1,6 @@
-// A window's paint cycle: WM_PAINT arrives while Qt paints the window's client widget, and
-// BeginPaint hands the procedure a device context drawing on that widget.
+// Painting windows of registered classes. Such a window keeps its pixels: WM_PAINT draws the
+// parts that were invalidated, a context from GetDC draws at any time and what it draws shows
+// without a paint cycle, and ScrollWindowEx moves pixels that are already there.
 #pragma once
 
 #include "platform/gui/handles.h"
@@ -14,17 +15,34 @@ struct PAINTSTRUCT {
     RECT rcPaint;
 };
 
-// Starts painting: erases the background through WM_ERASEBKGND when the update asked for it and
-// answers the context to draw with. Outside a paint cycle the context measures but draws nothing.
+// Starts painting: answers the context to draw with, clipped to the invalid region, and erases
+// the background through WM_ERASEBKGND when an invalidation asked for it and no BeginPaint has
+// erased since (fErase then tells whether the window left the erasing undone). The region is
+// valid afterwards.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 
-// A context for the window outside WM_PAINT (inside it, one that draws on the window).
+// A context drawing on the window's client area; what it draws shows at once. Inside the
+// window's paint cycle it is the cycle's context. Standard controls (Qt widgets that paint
+// themselves) and the null window get a context that measures and draws nothing. Every GetDC
+// is paired with a ReleaseDC.
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
 
-// Runs one paint cycle of a window over the painter of its client widget (the event bridge
-// calls this from the client's paint event).
+// Moves the pixels of the client area (or of *scroll) by dx, dy; only pixels landing inside
+// *clip (default: the client area) change. The band the move uncovers is answered in *updated
+// and, with SW_INVALIDATE, invalidated (erased first with SW_ERASE); SW_SCROLLCHILDREN moves
+// the child windows inside the area too. Answers NULLREGION when nothing was uncovered,
+// SIMPLEREGION or COMPLEXREGION otherwise, RGN_ERROR for a window without pixels of its own.
+inline constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+inline constexpr UINT SW_INVALIDATE = 0x0002;
+inline constexpr UINT SW_ERASE = 0x0004;
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, RECT* updated,
+                   UINT flags);
+
+// Shows a part of a window's surface through the painter of its client widget, running the
+// paint cycle first when part of the window is invalid (the event bridge calls this from the
+// client's paint event).
 void paintWindow(HWND hwnd, QPainter& painter, const RECT& update);
 
 }  // namespace platform

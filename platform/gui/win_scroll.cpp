@@ -43,9 +43,9 @@ void request(QScrollBar* b, WORD code, int pos) {
     const UINT msg = b->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
     const WPARAM wp = MAKEWPARAM(code, WORD(pos));
     if (control) {
-        if (w->parent) SendMessage(w->parent, msg, wp, LPARAM(w));
+        if (w->parent) SendMessage(w->parent->hwnd, msg, wp, LPARAM(w->hwnd));
     } else {
-        SendMessage(w, msg, wp, 0);
+        SendMessage(w->hwnd, msg, wp, 0);
     }
 }
 

@@ -10,13 +10,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <unordered_set>
 
 #include "platform/gui/cp1252.h"
 #include "platform/gui/gdi_qt.h"
+#include "platform/gui/handle_table.h"
 #include "platform/gui/menu_menus.h"
 #include "platform/gui/timer_windows.h"
 #include "platform/gui/win_frame.h"
+#include "platform/gui/win_loop.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 
@@ -41,14 +42,21 @@ std::map<std::string, ClassEntry>& classes() {
     return table;
 }
 
-std::unordered_set<Window*>& liveWindows() {
-    static std::unordered_set<Window*> set;
-    return set;
+HandleTable<Window>& liveWindows() {
+    static HandleTable<Window> table;
+    return table;
 }
 
 std::vector<Window*>& topLevelWindows() {
     static std::vector<Window*> list;
     return list;
+}
+
+std::vector<HWND> handlesOf(const std::vector<Window*>& windows) {
+    std::vector<HWND> out;
+    out.reserve(windows.size());
+    for (const Window* w : windows) out.push_back(w->hwnd);
+    return out;
 }
 
 std::vector<Window*>& siblingsOf(Window& w) {
@@ -61,6 +69,13 @@ DWORD currentStyle(const Window& w) {
     if (w.frame && !w.frame->isHidden()) s |= WS_VISIBLE;
     if (w.frame && w.frame->testAttribute(Qt::WA_ForceDisabled)) s |= WS_DISABLED;
     return s;
+}
+
+// Moves and sizes a window's frame. Qt lays a hidden widget out only when it is shown, so the
+// frame lays its client out at once: a window's client area is right before it is first shown.
+void placeFrame(Window& w, int x, int y, int width, int height) {
+    w.frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    if (!w.builtIn) static_cast<FrameWidget*>(w.frame.data())->layoutParts();
 }
 
 Qt::WindowFlags topLevelFlags(DWORD style, DWORD exStyle, bool dialog) {
@@ -78,9 +93,9 @@ Window* Window::root() {
     return w;
 }
 
-Window* windowFromHandle(HWND hwnd) {
-    return hwnd && liveWindows().count(hwnd) ? hwnd : nullptr;
-}
+Window* windowFromHandle(HWND hwnd) { return liveWindows().find(std::uintptr_t(hwnd)); }
+
+std::size_t liveWindowCount() { return liveWindows().liveCount(); }
 
 Window* windowFromWidget(const QObject* widget) {
     for (const QObject* o = widget; o; o = o->parent()) {
@@ -92,7 +107,7 @@ Window* windowFromWidget(const QObject* widget) {
 }
 
 void attachWidget(Window& window, QWidget* widget) {
-    widget->setProperty(kWindowProperty, QVariant::fromValue(quintptr(&window)));
+    widget->setProperty(kWindowProperty, QVariant::fromValue(quintptr(window.hwnd)));
     installEventBridge(widget);
 }
 
@@ -114,8 +129,11 @@ bool RegisterClass(const WNDCLASS& wc) {
 bool UnregisterClass(std::string_view className) {
     auto it = classes().find(upper(className));
     if (it == classes().end() || it->second.factory) return false;
-    for (Window* w : liveWindows())
-        if (upper(w->className) == it->first) return false;
+    // A class stays while any window of it lives.
+    bool inUse = false;
+    const auto check = [&](HWND h) { return !(inUse = upper(GetClassName(h)) == it->first); };
+    EnumWindows([&](HWND top) { return check(top) && EnumChildWindows(top, check); });
+    if (inUse) return false;
     classes().erase(it);
     return true;
 }
@@ -153,7 +171,7 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     w->text = std::string(windowName);
     if (style & WS_CHILD) w->parent = parent;
     else w->owner = parent ? parent->root() : nullptr;
-    liveWindows().insert(w);
+    w->hwnd = reinterpret_cast<HWND>(liveWindows().add(w));
     siblingsOf(*w).push_back(w);
 
     // Top-level windows have no Qt parent: an owner is ours to track, and disabling an owner
@@ -188,15 +206,16 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     if (width == CW_USEDEFAULT) width = 640;
     if (height == CW_USEDEFAULT) height = 480;
     if (x == CW_USEDEFAULT) x = y = 0;
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    placeFrame(*w, x, y, width, height);
     if (style & WS_DISABLED) w->frame->setEnabled(false);
 
-    if (SendMessage(w, WM_CREATE, 0, lpParam) == -1) {
-        DestroyWindow(w);
+    const HWND hwnd = w->hwnd;
+    if (SendMessage(hwnd, WM_CREATE, 0, lpParam) == -1) {
+        DestroyWindow(hwnd);
         return nullptr;
     }
     if (style & WS_VISIBLE) w->frame->show();
-    return w;
+    return hwnd;
 }
 
 bool DestroyWindow(HWND hwnd) {
@@ -204,18 +223,22 @@ bool DestroyWindow(HWND hwnd) {
     if (!w || w->destroying) return false;
     w->destroying = true;
     if (w->frame && !w->frame->isHidden()) w->frame->hide();
-    if (GetCapture() == w) ReleaseCapture();
-    SendMessage(w, WM_DESTROY, 0, 0);
-    for (Window* child : std::vector<Window*>(w->children)) DestroyWindow(child);
-    for (Window* other : std::vector<Window*>(topLevelWindows()))
-        if (other->owner == w) DestroyWindow(other);
-    SendMessage(w, WM_NCDESTROY, 0, 0);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : handlesOf(w->children)) DestroyWindow(child);
+    std::vector<HWND> owned;
+    for (Window* other : topLevelWindows())
+        if (other->owner == w) owned.push_back(other->hwnd);
+    for (HWND other : owned) DestroyWindow(other);
+    SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     if (w->menu) DestroyMenu(w->menu);
-    KillTimersOf(w);
+    KillTimersOf(hwnd);
 
     auto& sib = siblingsOf(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
-    liveWindows().erase(w);
+    // The handle dies with the window, and so does everything posted to it.
+    removeQueuedFor(w->hwnd);
+    liveWindows().remove(std::uintptr_t(w->hwnd));
     if (w->frame) {
         for (QWidget* wd : {w->frame.data(), w->client.data(), w->inputTarget.data(),
                             w->mouseTarget.data()})
@@ -242,7 +265,7 @@ LPARAM GetWindowLong(HWND hwnd, int index) {
     case GWL_ID: return w->id;
     case GWL_USERDATA: return w->userData;
     case DWL_MSGRESULT: return w->dialog ? w->dialog->msgResult : 0;
-    case GWL_HWNDPARENT: return LPARAM(w->parent ? w->parent : w->owner);
+    case GWL_HWNDPARENT: return LPARAM(GetParent(hwnd));
     default: return 0;
     }
 }
@@ -259,7 +282,7 @@ LPARAM SetWindowLong(HWND hwnd, int index, LPARAM value) {
         w->style = s & ~(WS_VISIBLE | WS_DISABLED);
         if (bool(s & WS_VISIBLE) != bool(old & WS_VISIBLE)) w->frame->setVisible(s & WS_VISIBLE);
         if (bool(s & WS_DISABLED) != bool(old & WS_DISABLED)) w->frame->setEnabled(!(s & WS_DISABLED));
-        if (w->builtIn && before != w->style) SendMessage(w, WM_STYLECHANGED, WPARAM(GWL_STYLE), LPARAM(before));
+        if (w->builtIn && before != w->style) SendMessage(hwnd, WM_STYLECHANGED, WPARAM(GWL_STYLE), LPARAM(before));
         break;
     }
     case GWL_EXSTYLE: w->exStyle = DWORD(value); break;
@@ -347,7 +370,7 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
 bool UpdateWindow(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    if (w->paintPending && w->client->isVisible()) w->client->repaint();
+    if (!w->invalid.isEmpty() && w->client->isVisible()) w->client->repaint();
     return true;
 }
 
@@ -356,8 +379,8 @@ bool EnableWindow(HWND hwnd, bool enable) {
     if (!w) return false;
     const bool wasDisabled = w->frame->testAttribute(Qt::WA_ForceDisabled);
     if (wasDisabled == !enable) return wasDisabled;
-    w->frame->setEnabled(enable);
-    SendMessage(w, WM_ENABLE, enable ? 1 : 0, 0);
+    setWindowEnabled(*w, enable);
+    SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
 }
 
@@ -391,8 +414,8 @@ bool CloseWindow(HWND hwnd) {
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-    if (repaint) w->frame->update();
+    placeFrame(*w, x, y, width, height);
+    if (repaint) InvalidateRect(hwnd, nullptr, true);
     return true;
 }
 
@@ -402,7 +425,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const QRect g = w->frame->geometry();
     if (flags & SWP_NOMOVE) x = g.x(), y = g.y();
     if (flags & SWP_NOSIZE) cx = g.width(), cy = g.height();
-    w->frame->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+    placeFrame(*w, x, y, cx, cy);
     if (!(flags & SWP_NOZORDER)) {
         auto& sib = siblingsOf(*w);
         sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
@@ -464,32 +487,41 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, int count) {
     return int(WORD(shift.x + back.x)) | (int(WORD(shift.y + back.y)) << 16);
 }
 
-bool InvalidateRect(HWND hwnd, const RECT* rect, bool) {
+// A rectangle of the client area as Qt counts it (null: the whole client area).
+static QRect clientPart(const Window& w, const RECT* rect) {
+    const QRect all = w.client->rect();
+    return rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & all : all;
+}
+
+bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    w->paintPending = true;
-    if (rect) w->client->update(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    else w->client->update();
+    const QRect part = clientPart(*w, rect);
+    w->invalid += part;
+    if (erase) w->erasePending = true;
+    w->client->update(part);
     return true;
 }
 
-bool ValidateRect(HWND hwnd, const RECT*) {
+bool ValidateRect(HWND hwnd, const RECT* rect) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    w->paintPending = false;
+    w->invalid -= clientPart(*w, rect);
+    if (w->invalid.isEmpty()) w->erasePending = false;
     return true;
 }
 
 bool GetUpdateRect(HWND hwnd, RECT* rect) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return false;
-    if (rect) *rect = w->paintPending ? RECT{0, 0, w->client->width(), w->client->height()} : RECT{};
-    return w->paintPending;
+    const QRect r = w->invalid.boundingRect();
+    if (rect) *rect = w->invalid.isEmpty() ? RECT{} : RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return !w->invalid.isEmpty();
 }
 
 HWND GetParent(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
-    return w ? (w->parent ? w->parent : w->owner) : nullptr;
+    return w ? handleOf(w->parent ? w->parent : w->owner) : nullptr;
 }
 
 HWND SetParent(HWND child, HWND newParent) {
@@ -504,28 +536,29 @@ HWND SetParent(HWND child, HWND newParent) {
     const bool visible = !w->frame->isHidden();
     w->frame->setParent(p->client);
     w->frame->setVisible(visible);
-    return old;
+    return old->hwnd;
 }
 
 bool IsChild(HWND parent, HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     for (Window* p = w ? w->parent : nullptr; p; p = p->parent)
-        if (p == parent) return true;
+        if (p->hwnd == parent) return true;
     return false;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = windowFromHandle(hwnd);
     if (!w) return nullptr;
-    if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
-    if (relation == GW_OWNER) return w->owner;
+    if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front()->hwnd;
+    if (relation == GW_OWNER) return handleOf(w->owner);
     auto& sib = siblingsOf(*w);
     auto it = std::find(sib.begin(), sib.end(), w);
+    if (it == sib.end()) return nullptr;  // the desktop has no siblings
     switch (relation) {
-    case GW_HWNDFIRST: return sib.front();
-    case GW_HWNDLAST: return sib.back();
-    case GW_HWNDNEXT: return it + 1 == sib.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == sib.begin() ? nullptr : *(it - 1);
+    case GW_HWNDFIRST: return sib.front()->hwnd;
+    case GW_HWNDLAST: return sib.back()->hwnd;
+    case GW_HWNDNEXT: return it + 1 == sib.end() ? nullptr : (*(it + 1))->hwnd;
+    case GW_HWNDPREV: return it == sib.begin() ? nullptr : (*(it - 1))->hwnd;
     default: return nullptr;
     }
 }
@@ -534,7 +567,7 @@ HWND GetDlgItem(HWND hDlg, int id) {
     Window* w = windowFromHandle(hDlg);
     if (!w) return nullptr;
     for (Window* c : w->children)
-        if (c->id == id) return c;
+        if (c->id == id) return c->hwnd;
     return nullptr;
 }
 
@@ -543,13 +576,29 @@ int GetDlgCtrlID(HWND hwnd) {
     return w ? w->id : 0;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    // The desktop is a window of its own, never shown, whose rectangle is the screen. It is not
+    // among the top-level windows that EnumWindows lists.
+    static HWND desktop = nullptr;
+    if (IsWindow(desktop)) return desktop;
+    WNDCLASS wc;
+    wc.lpszClassName = "#32769";
+    RegisterClass(wc);
+    desktop = CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN), nullptr, 0);
+    if (Window* w = windowFromHandle(desktop)) {
+        auto& tops = topLevelWindows();
+        tops.erase(std::remove(tops.begin(), tops.end(), w), tops.end());
+    }
+    return desktop;
+}
 
+// A callback may destroy windows, so the walk holds handles and skips the ones that died.
 static bool enumDescendants(Window& w, const std::function<bool(HWND)>& callback) {
-    for (Window* c : std::vector<Window*>(w.children)) {
+    for (HWND c : handlesOf(w.children)) {
         if (!windowFromHandle(c)) continue;
         if (!callback(c)) return false;
-        if (windowFromHandle(c) && !enumDescendants(*c, callback)) return false;
+        if (Window* still = windowFromHandle(c); still && !enumDescendants(*still, callback)) return false;
     }
     return true;
 }
@@ -560,7 +609,7 @@ bool EnumChildWindows(HWND parent, const std::function<bool(HWND)>& callback) {
 }
 
 bool EnumWindows(const std::function<bool(HWND)>& callback) {
-    for (Window* w : std::vector<Window*>(topLevelWindows()))
+    for (HWND w : handlesOf(topLevelWindows()))
         if (windowFromHandle(w) && !callback(w)) return false;
     return true;
 }
@@ -575,7 +624,7 @@ static HWND stepWindows(const std::vector<Window*>& list, Window* from, bool pre
     std::ptrdiff_t i = at == list.end() ? (previous ? 0 : -1) : at - list.begin();
     for (std::ptrdiff_t step = 0; step < n; ++step) {
         i = previous ? (i - 1 + n) % n : (i + 1) % n;
-        if (ok(list[std::size_t(i)])) return list[std::size_t(i)];
+        if (ok(list[std::size_t(i)])) return list[std::size_t(i)]->hwnd;
     }
     return nullptr;
 }
@@ -613,8 +662,9 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, bool previous) {
 }
 
 HWND GetFocus() {
+    if (HWND kept = parkedFocus()) return kept;
     QWidget* f = QApplication::focusWidget();
-    return f ? windowFromWidget(f) : nullptr;
+    return f ? handleOf(windowFromWidget(f)) : nullptr;
 }
 
 HWND SetFocus(HWND hwnd) {
@@ -632,7 +682,7 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetActiveWindow() {
     QWidget* a = QApplication::activeWindow();
-    return a ? windowFromWidget(a) : nullptr;
+    return a ? handleOf(windowFromWidget(a)) : nullptr;
 }
 
 HWND SetActiveWindow(HWND hwnd) {
@@ -671,9 +721,9 @@ HWND SetCapture(HWND hwnd) {
     HWND previous = GetCapture();
     Window* w = windowFromHandle(hwnd);
     if (!w) return previous;
-    capturing = w;
+    capturing = hwnd;
     w->mouseTarget->grabMouse();
-    if (previous && previous != w) SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(w));
+    if (previous && previous != hwnd) SendMessage(previous, WM_CAPTURECHANGED, 0, LPARAM(hwnd));
     return previous;
 }
 
@@ -685,7 +735,7 @@ bool ReleaseCapture() {
     return true;
 }
 
-HWND GetCapture() { return windowFromHandle(capturing); }
+HWND GetCapture() { return windowFromHandle(capturing) ? capturing : nullptr; }
 
 bool TrackMouseEvent(TRACKMOUSEEVENT* tme) {
     Window* w = tme ? windowFromHandle(tme->hwndTrack) : nullptr;

@@ -1,0 +1,82 @@
+// Handle values for the objects of platform/gui (windows, menus, device contexts, graphic
+// objects). A handle names a slot of a table and the generation of that slot, so a slot freed
+// and taken again by a new object yields a new handle: a handle kept by code that outlived its
+// object finds nothing, instead of finding whatever object came next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+template <class Object>
+class HandleTable {
+public:
+    // Puts the object in a free slot (the longest free one first) and answers its handle value,
+    // never 0 and never equal to a value answered before.
+    std::uintptr_t add(Object* object) {
+        std::uint32_t index;
+        if (free_.empty()) {
+            index = std::uint32_t(slots_.size());
+            slots_.push_back(Slot{});
+        } else {
+            index = free_.front();
+            free_.pop_front();
+        }
+        Slot& slot = slots_[index];
+        slot.object = object;
+        ++slot.generation;
+        ++live_;
+        return encode(index, slot.generation);
+    }
+
+    // The object of a handle value, or null when the value names no live object.
+    Object* find(std::uintptr_t value) const {
+        const std::uint64_t v = value;
+        if (v & kLowMask) return nullptr;
+        const std::uint64_t index = ((v >> kIndexShift) & kIndexMask);
+        if (index == 0 || index > slots_.size()) return nullptr;
+        const Slot& slot = slots_[std::size_t(index - 1)];
+        if (!slot.object || slot.generation != std::uint32_t(v >> kGenerationShift)) return nullptr;
+        return slot.object;
+    }
+
+    // Frees the slot of a live handle value; later finds of that value answer null.
+    void remove(std::uintptr_t value) {
+        if (!find(value)) return;
+        const auto index = std::uint32_t(((std::uint64_t(value) >> kIndexShift) & kIndexMask) - 1);
+        slots_[index].object = nullptr;
+        free_.push_back(index);
+        --live_;
+    }
+
+    std::size_t liveCount() const { return live_; }
+    // Slots ever made: what the table holds in memory, live or free.
+    std::size_t slotCount() const { return slots_.size(); }
+
+private:
+    static_assert(sizeof(std::uintptr_t) == 8, "handle values need 64-bit pointers");
+    // Layout of a value: bits 0-3 zero (a handle looks like an aligned pointer), bits 4-31 the
+    // slot number + 1, bits 32-63 the slot's generation (from 1).
+    static constexpr std::uint64_t kLowMask = 0xF;
+    static constexpr int kIndexShift = 4;
+    static constexpr std::uint64_t kIndexMask = 0x0FFFFFFF;
+    static constexpr int kGenerationShift = 32;
+
+    static std::uintptr_t encode(std::uint32_t index, std::uint32_t generation) {
+        return std::uintptr_t((std::uint64_t(generation) << kGenerationShift) |
+                              (std::uint64_t(index + 1) << kIndexShift));
+    }
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_;
+    std::deque<std::uint32_t> free_;
+    std::size_t live_ = 0;
+};
+
+}  // namespace platform
