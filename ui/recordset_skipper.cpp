@@ -15,8 +15,12 @@ long RecordSetSkipper::Skip(long n)
     if (n == 0 || oRs_.RecordCount() == 0) return 0;
     Clamp();
     const long nOld = oRs_.AbsolutePosition();
-    // A failed move is not an error here: the cursor is brought back within the rows below.
-    (void)oRs_.Move(n);
+    // A move refused because it went too far lands on the row at that end: a page move near
+    // the end must still reach the last row.
+    if (!oRs_.Move(n)) {
+        if (n > 0) oRs_.MoveLast();
+        else oRs_.MoveFirst();
+    }
     Clamp();
     return oRs_.AbsolutePosition() - nOld;
 }

@@ -31,8 +31,8 @@ public:
     long LogicLen() override { return oRs_.RecordCount(); }
     void GoTop() override { oRs_.MoveFirst(); }
     void GoBottom() override { oRs_.MoveLast(); }
-    // Moves n, ignoring a failed move, and lands on the last or first row when the move went
-    // past an end; answers the change of absolute position.
+    // Moves n and lands on the last or first row when the move went past an end, whether the
+    // record set refused it or stands beyond its rows; answers the change of absolute position.
     [[nodiscard]] long Skip(long n) override;
     void GoToPosition(long nTarget, long nCurrent) override;
     long Resync() override;
