@@ -79,6 +79,16 @@ void BrowseNavigator::AddRedraw(BrowseUpdate& u)
     else AddRow(u, true);
 }
 
+void BrowseNavigator::AddCellRedraw(BrowseUpdate& u)
+{
+    if (lBkgPicture) {
+        AddAll(u);
+    } else {
+        AddRow(u, false);
+        AddRow(u, true);
+    }
+}
+
 std::vector<BrowseRow> BrowseNavigator::ReadVisibleRows()
 {
     std::vector<BrowseRow> aRows;
@@ -176,42 +186,36 @@ BrowseUpdate BrowseNavigator::Stabilize()
     return u;
 }
 
-BrowseUpdate BrowseNavigator::GoUp()
+bool BrowseNavigator::MoveRows(BrowseUpdate& u, long n)
+{
+    BrowseRow oLeft = SelectedRow();
+    const long k = Skip(n);
+    if (k == 0) return false;
+    if (!lBkgPicture) u.aPaint.push_back(RowPaint(nRowPos, false, false, std::move(oLeft)));
+    nVPos_ += k;
+    nRowPos += static_cast<int>(k);
+    u.lChanged = true;
+    return true;
+}
+
+BrowseUpdate BrowseNavigator::StepRow(int nDir)
 {
     BrowseUpdate u;
-    if (!oSource_ || nVPos_ <= 1) return u;
-    BrowseRow oLeft = SelectedRow();
-    if (Skip(-1) == 0) return u;
-    --nVPos_;
-    if (!lBkgPicture) u.aPaint.push_back(RowPaint(nRowPos, false, false, std::move(oLeft)));
-    if (--nRowPos < 1) {
-        if (!lBkgPicture) u.aPaint.push_back(Scroll(BrowsePaint::Kind::ScrollDown));
-        nRowPos = 1;
+    if (!oSource_ || (nDir < 0 ? nVPos_ <= 1 : nVPos_ >= nVMax_) || !MoveRows(u, nDir)) return u;
+    const int R = std::max(1, nRowCount());
+    if (nRowPos < 1 || nRowPos > R) {
+        // The row entered was outside the grid: the rows shift by one line to show it.
+        if (!lBkgPicture) u.aPaint.push_back(Scroll(nDir > 0 ? BrowsePaint::Kind::ScrollUp : BrowsePaint::Kind::ScrollDown));
+        nRowPos = nDir > 0 ? R : 1;
         if (lCellStyle) AddRow(u, false);
     }
     AddRedraw(u);
-    u.lChanged = true;
     return u;
 }
 
-BrowseUpdate BrowseNavigator::GoDown()
-{
-    BrowseUpdate u;
-    if (!oSource_ || nVPos_ >= nVMax_) return u;
-    BrowseRow oLeft = SelectedRow();
-    if (Skip(1) == 0) return u;
-    ++nVPos_;
-    if (!lBkgPicture) u.aPaint.push_back(RowPaint(nRowPos, false, false, std::move(oLeft)));
-    const int R = std::max(1, nRowCount());
-    if (++nRowPos > R) {
-        if (!lBkgPicture) u.aPaint.push_back(Scroll(BrowsePaint::Kind::ScrollUp));
-        nRowPos = R;
-        if (lCellStyle) AddRow(u, false);
-    }
-    AddRedraw(u);
-    u.lChanged = true;
-    return u;
-}
+BrowseUpdate BrowseNavigator::GoUp() { return StepRow(-1); }
+
+BrowseUpdate BrowseNavigator::GoDown() { return StepRow(1); }
 
 BrowseUpdate BrowseNavigator::PageUp()
 {
@@ -312,14 +316,11 @@ BrowseUpdate BrowseNavigator::GoLeft()
         if (nColAct <= 1) return u;
         nHPos_ = std::max(1, nHPos_ - 1);
         --nColAct;
-        if (!oGeom.IsColVisible(nColAct)) {
+        if (oGeom.IsColVisible(nColAct)) {
+            AddCellRedraw(u);
+        } else {
             oGeom.nColPos = std::max(1, oGeom.nColPos - 1);
             AddAll(u);
-        } else if (lBkgPicture) {
-            AddAll(u);
-        } else {
-            AddRow(u, false);
-            AddRow(u, true);
         }
     }
     u.lColChanged = true;
@@ -340,14 +341,11 @@ BrowseUpdate BrowseNavigator::GoRight()
         if (nColAct >= nLimit) return u;
         ++nHPos_;
         ++nColAct;
-        if (!oGeom.IsColVisible(nColAct)) {
+        if (oGeom.IsColVisible(nColAct)) {
+            AddCellRedraw(u);
+        } else {
             while (!oGeom.IsColVisible(nColAct) && oGeom.nColPos < nColAct) ++oGeom.nColPos;
             AddAll(u);
-        } else if (lBkgPicture) {
-            AddAll(u);
-        } else {
-            AddRow(u, false);
-            AddRow(u, true);
         }
     }
     u.lColChanged = true;
@@ -419,17 +417,7 @@ BrowseClick BrowseNavigator::Click(int y, int x, bool lHeaderActions)
     if (!lRowHasData(c.nRow)) return c;
     c.lOnData = true;
     BrowseUpdate& u = c.oUpdate;
-    if (c.nRow != nRowPos) {
-        BrowseRow oLeft = SelectedRow();
-        const long k = Skip(c.nRow - nRowPos);
-        if (k != 0) {
-            if (!lBkgPicture) u.aPaint.push_back(RowPaint(nRowPos, false, false, std::move(oLeft)));
-            nVPos_ += k;
-            nRowPos += static_cast<int>(k);
-            AddRedraw(u);
-            u.lChanged = true;
-        }
-    }
+    if (c.nRow != nRowPos && MoveRows(u, c.nRow - nRowPos)) AddRedraw(u);
     if (lCellStyle && c.nCol != nColAct) {
         nHPos_ = c.nCol;
         AddRow(u, false);

@@ -144,6 +144,13 @@ private:
     void AddAll(BrowseUpdate& u);
     // The redraw of the selected row that closes a move.
     void AddRedraw(BrowseUpdate& u);
+    // The redraw after the active cell moved within the visible columns: the row, then the cell.
+    void AddCellRedraw(BrowseUpdate& u);
+    // Moves the selection n rows from the selected one, drawing the row left unselected from
+    // what was read; false when the source did not move.
+    bool MoveRows(BrowseUpdate& u, long n);
+    // One row up (-1) or down (1), scrolling by a line past the first or last visible row.
+    BrowseUpdate StepRow(int nDir);
     // nRowPos for the selected row at logical position nPos: no empty rows below the last.
     void PlaceRow(long nPos);
     BrowseClick Click(int y, int x, bool lHeaderActions);
