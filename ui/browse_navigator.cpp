@@ -50,8 +50,9 @@ BrowseRow BrowseNavigator::ReadRow(int nRow)
 long BrowseNavigator::Skip(long n)
 {
     if (n == 0 || !oSource_) return 0;
-    oSelected_.reset();
-    return oSource_->Skip(n);
+    const long k = oSource_->Skip(n);
+    if (k != 0) oSelected_.reset();
+    return k;
 }
 
 const BrowseRow& BrowseNavigator::SelectedRow()

@@ -136,7 +136,7 @@ public:
 
 private:
     BrowseRow ReadRow(int nRow);
-    // Moves the source; any move forgets the selected row as read.
+    // Moves the source; a move that went somewhere forgets the selected row as read.
     long Skip(long n);
     // The selected row's values: as last read while nothing moved, else read now.
     const BrowseRow& SelectedRow();

@@ -51,10 +51,18 @@ long TableSkipper::Skip(long n)
 {
     if (n == 0) return 0;
     AreaSelection area(cAlias_);
-    const long nBefore = storage::ORDKEYNO();
-    storage::DBSKIP(n);
+    // Record by record, counting the records passed: the grid skips at most a page, and the
+    // count needs no key-number look-ups, which a filter would turn into scans of the table.
+    // It is also right from end-of-file, where the key number is 0.
+    const long nDir = n > 0 ? 1 : -1;
+    long nMoved = 0;
+    while (nMoved != n) {
+        storage::DBSKIP(nDir);
+        if (nDir > 0 ? storage::EOF_() : storage::BOF()) break;
+        nMoved += nDir;
+    }
     if (storage::EOF_()) storage::DBGOBOTTOM();
-    return storage::ORDKEYNO() - nBefore;
+    return nMoved;
 }
 
 void TableSkipper::GoToPosition(long nTarget, long /*nCurrent*/)

@@ -21,7 +21,7 @@ public:
     void GoTop() override;
     void GoBottom() override;
     // Skips n records; a skip that leaves the table at end-of-file lands on the last record.
-    // Answers the change of the record's key number.
+    // Answers the number of records passed (the change of the record's key number).
     [[nodiscard]] long Skip(long n) override;
     // Jumps straight to key number nTarget instead of skipping record by record.
     void GoToPosition(long nTarget, long nCurrent) override;

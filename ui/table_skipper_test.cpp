@@ -93,6 +93,15 @@ TEST_F(TableGridTest, PageDownThreeTimesOverTwentyFiveRecordsEndsOnRecordTwentyF
     MakeClients(25);
     EXPECT_EQ(g.nav.nVMax(), 25);
     ExpectScreen();
+    // Nothing lies above the first record: moves up are silent and leave it current.
+    for (const BrowseUpdate& u : {g.nav.GoUp(), g.nav.PageUp(), g.nav.GoTop(), g.nav.MouseWheel(0, 120)}) {
+        EXPECT_TRUE(u.aPaint.empty());
+        EXPECT_FALSE(u.lChanged);
+    }
+    EXPECT_EQ(KeyNo(), 1);
+    EXPECT_EQ(g.Do(g.nav.GoDown()), 1);
+    EXPECT_EQ(g.Do(g.nav.GoUp()), 1);
+    ExpectScreen();
     struct Step {
         long nPos;
         int nRowPos;
