@@ -85,6 +85,14 @@ bool GetEditor::BadDate(const std::string& cText)
 
 bool GetEditor::BadNumber(const std::string& cFormatted) { return cFormatted.starts_with('*'); }
 
+void GetEditor::SetCode(const std::optional<std::string>& cGiven)
+{
+    if (!cGiven) return;
+    const Value v = VarGet();
+    const bool lEmpty = v.isText() ? lib::trimBlanks(v.asText()).empty() : v == Value();
+    cCode = lEmpty ? std::string() : *cGiven;
+}
+
 void GetEditor::Initiate()
 {
     if (lPassword) oEdit_.SetPasswordChar(kPasswordChar);

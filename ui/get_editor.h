@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ui/edit_control.h"
@@ -46,6 +47,9 @@ public:
     // False while a numeric field has the focus: no field takes "-" then.
     static bool lMinus;
 
+    // The code given when the field is bound: kept beside a value, emptied with an empty
+    // value; without a code given cCode stays as it is.
+    void SetCode(const std::optional<std::string>& cGiven);
     // After binding: password character, length limit, the value shown.
     void Initiate();
     // The value shown again (after the value changed outside the field).

@@ -327,6 +327,26 @@ TEST_F(GetEditorTest, DeleteEmptiesAReadOnlyFieldWithLDeleteAndItsHiddenCode)
     }
 }
 
+TEST_F(GetEditorTest, TheCodeGivenAtBindingIsKeptOnlyBesideAValue)
+{
+    struct Case {
+        const char* cValue;
+        std::optional<std::string> cGiven;
+        const char* cCode;
+    };
+    const Case aCases[] = {
+        {"Rossi Mario", "        12", "        12"},
+        {"           ", "        12", ""},
+        {"Rossi Mario", std::nullopt, "        07"},  // no code given: it stays
+    };
+    for (const Case& c : aCases) {
+        Field f(Value::text(c.cValue), "", true);
+        f.get.cCode = "        07";
+        f.get.SetCode(c.cGiven);
+        EXPECT_EQ(f.get.cCode, c.cCode) << c.cValue;
+    }
+}
+
 TEST_F(GetEditorTest, DeleteInAnEditableFieldBlanksATemplatedSelectionOrDeletes)
 {
     Field date(Value::date(xbase::dayNumber(2024, 5, 12)), "");
