@@ -118,10 +118,13 @@ TEST_F(GetEditorTest, MinusIsRefusedOnlyWhileANumericFieldHasTheFocus)
     text.get.GotFocus();
     text.Type("a-b");
     EXPECT_EQ(text.Text(), "a-b");
+    std::string cSeen;
+    number.get.bKeyChar = [&cSeen](const Value& nKey, const Value&) { cSeen += static_cast<char>(nKey.asNumber()); };
     number.get.GotFocus();
-    number.Type("-");
-    EXPECT_EQ(number.Text(), "0");
-    EXPECT_EQ(number.nChanges, 0);
+    number.Type("-4");
+    EXPECT_EQ(number.Text(), "4");
+    EXPECT_EQ(number.nChanges, 1);
+    EXPECT_EQ(cSeen, "4") << "a refused minus does not even reach bKeyChar";
     number.get.LostFocus();
     text.Type("-");
     EXPECT_EQ(text.Text(), "a-b-");
