@@ -1,8 +1,10 @@
-// Keys the edit fields treat alike: the control characters of Ctrl+X, Ctrl+V, Ctrl+C and
-// Ctrl+Z, and what an edit field's key-down answers to the window that forwarded it.
+// What the single-line and multi-line edit fields do alike: the Ctrl+X, Ctrl+V, Ctrl+C and
+// Ctrl+Z characters, the clipboard messages, and the answer of a key-down to the window that
+// forwarded it.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ui/edit_control.h"
 
