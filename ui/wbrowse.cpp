@@ -12,6 +12,7 @@
 #include "storage/commands.h"
 #include "ui/array_skipper.h"
 #include "ui/browse_cells.h"
+#include "ui/control_place.h"
 #include "ui/font.h"
 #include "ui/table_skipper.h"
 
@@ -118,12 +119,7 @@ TWBrowse* TWBrowse::New(TWindow& oContainer, int nTopArg, int nLeftArg, int nWid
     o->cWinClass = o->ClassName();
     o->oNav.lHScroll = true;
     o->Register(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
-    if (!oContainer.hWnd) return static_cast<TWBrowse*>(Join(std::move(owned), oContainer));
-    oContainer.TakeControl(std::move(owned));
-    o->Create(o->cWinClass);
-    o->Default();
-    oContainer.AddControl(o);
-    return o;
+    return PlaceControl(std::move(owned), oContainer, &TWBrowse::Join);
 }
 
 void TWBrowse::SetArray(const xbase::Array& aList) {
