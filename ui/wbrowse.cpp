@@ -336,7 +336,7 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
     for (const BrowseColumn& c : g.Columns()) {
         if (lCellOnly && c.nCol != oNav.nColAct) continue;
         const std::size_t i = std::size_t(c.nCol - 1);
-        const RECT back = CellBackground(g, nRow, c, lLines);
+        const RECT back = CellBackground(g, nRow, c, lCellLines);
         SetBkColor(hTarget, nBack);
         ExtTextOutA(hTarget, back.left, back.top, ETO_OPAQUE, &back, "", 0, nullptr);
         const Justify j = i < aJustify.size() ? JustifyOf(aJustify[i]) : Justify::Left;
