@@ -107,7 +107,11 @@ HBITMAP READBITMAP(HDC hDC, const std::string& cFile)
     if (header.biClrUsed > 256 || pixelsAt < kFileHeaderSize + header.biSize + colours * sizeof(RGBQUAD) ||
         pixelsAt > bytes.size() || stride * rows > bytes.size() - pixelsAt)
         return nullptr;
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + kFileHeaderSize);
+    // The header and colour table copied to storage aligned for BITMAPINFO (in the file they sit
+    // at an offset of 14).
+    std::vector<std::uint32_t> infoWords((pixelsAt - kFileHeaderSize + 3) / 4);
+    std::memcpy(infoWords.data(), bytes.data() + kFileHeaderSize, pixelsAt - kFileHeaderSize);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(infoWords.data());
     HDC screen = hDC ? hDC : GetDC(nullptr);
     HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, bytes.data() + pixelsAt, info, DIB_RGB_COLORS);
     if (!hDC) ReleaseDC(nullptr, screen);

@@ -225,6 +225,8 @@ Reply TControl::Click() {
 Reply TControl::GotFocus(HWND hCtlLost) {
     lFocused = true;
     if (oWnd) {
+        auto* oLost = dynamic_cast<TControl*>(OWNDFROMHWND(hCtlLost));
+        oWnd->oCtlLeft = oLost && oLost != this && oLost->oWnd == oWnd ? oLost : nullptr;
         oWnd->nResult = static_cast<TWindow*>(this);
         oWnd->oCtlFocus = this;
         oWnd->hCtlFocus = hWnd;

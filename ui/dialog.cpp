@@ -320,10 +320,15 @@ Reply TDialog::Command(WPARAM nWParam, LPARAM nLParam) {
             // The field being left is validated before the click counts, unless the clicked
             // control cancels.
             auto* const* oFocused = std::get_if<TWindow*>(&nResult);
+            TWindow* oLeaving = oFocused ? *oFocused : nullptr;
+            // A button that took the focus as it was pressed: the field it took it from is the
+            // one being left.
+            if (oLeaving && oLeaving->nId == nIdCmd) oLeaving = oCtlLeft;
             const TControl* oClicked = controlOf(*this, hCtl);
-            if (oFocused && *oFocused && (*oFocused)->nId != nIdCmd && !(oClicked && oClicked->lCancel) &&
-                !(*oFocused)->lValid())
+            if (oLeaving && oLeaving->nId != nIdCmd && !(oClicked && oClicked->lCancel) && !oLeaving->lValid()) {
+                if (oLeaving->hWnd) platform::SetFocus(oLeaving->hWnd);
                 return 0;
+            }
             if (isFrameworkControl(*this, nIdCmd)) SendMessage(hCtl, WMF_CLICK, 0, 0);
             else if (nIdCmd == IDOK) End(IDOK);
             return 0;
@@ -353,6 +358,13 @@ Reply TDialog::Command(WPARAM nWParam, LPARAM nLParam) {
     case CBN_CLOSEUP: SendMessage(hCtl, WMF_CLOSEUP, 0, 0); return 0;
     default: return std::nullopt;
     }
+}
+
+Reply TDialog::SysCommand(WPARAM nCmd) {
+    const Reply r = TWindow::SysCommand(nCmd);
+    // A close the dialog refused stays handled: default processing would ask again through the
+    // cancel command.
+    return isCloseCommand(nCmd) ? Reply(1) : r;
 }
 
 Reply TDialog::KeyDown(int nKey, LPARAM nFlags) {

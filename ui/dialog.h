@@ -78,6 +78,7 @@ public:
     std::vector<platform::BYTE> cToChar(HWND hWndOwner);
     Reply Command(WPARAM nWParam, LPARAM nLParam) override;
     Reply HandleEvent(UINT nMsg, WPARAM nWParam, LPARAM nLParam) override;
+    Reply SysCommand(WPARAM nCmd) override;
     Reply KeyDown(int nKey, LPARAM nFlags) override;
     Reply Paint() override;
     Reply EraseBkGnd(HDC hDCArg) override;

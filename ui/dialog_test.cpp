@@ -335,7 +335,9 @@ int topLevelWindows() {
     return n;
 }
 
-// Releases the widgets the layer hands to Qt for deferred deletion.
+// Releases the widgets the layer hands to Qt for deferred deletion, as the program's own loop
+// does between one dialog and the next (without it, a thousand dialogs run back to back from a
+// test body keep every widget until the end, which only raises the memory's high-water mark).
 void flushDeletions() {
     SYSREFRESH();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -351,6 +353,7 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
         DialogActivateArgs act;
         act.bInit = [](TWindow& self) { self.PostMsg(WM_CLOSE); };
         form.Activate(act);
+        flushDeletions();
         return resultOf(form);
     };
     for (int n = 0; n < 50; ++n) runOne();
@@ -380,6 +383,7 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
 
 // Answers the message box the framework shows before it stops the program.
 void answerTheMessageBox() {
+    application();
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);

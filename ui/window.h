@@ -61,6 +61,9 @@ using platform::WPARAM;
 class TWindow;
 class TControl;
 
+// The system commands that close a window (the close box, Alt+F4).
+inline bool isCloseCommand(WPARAM nCmd) { return nCmd == 0xF060 || nCmd == 0xF063; }
+
 // Private messages containers send to their controls (and two sent to windows).
 inline constexpr UINT WMF_CLICK = 2048;
 inline constexpr UINT WMF_LINEUP = 2049;
@@ -214,6 +217,9 @@ public:
     TScrollBar* oVScroll = nullptr;
     TScrollBar* oHScroll = nullptr;
     TControl* oCtlFocus = nullptr;
+    // The control the focus came from when the control in oCtlFocus took it: a button that takes
+    // the focus as it is clicked leaves the field being left to be validated.
+    TControl* oCtlLeft = nullptr;
     TWindow* oTop = nullptr;
     TWindow* oLeft = nullptr;
     TWindow* oBottom = nullptr;

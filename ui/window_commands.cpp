@@ -15,12 +15,6 @@ namespace ui {
 
 using namespace platform;
 
-namespace {
-
-constexpr WPARAM kCloseCommands[] = {0xF060, 0xF063};
-
-}  // namespace
-
 Reply TWindow::Command(WPARAM nWParam, LPARAM nLParam) {
     const int nCode = HIWORD(nWParam);
     const int nIdCmd = LOWORD(nWParam);
@@ -49,8 +43,7 @@ Reply TWindow::SysCommand(WPARAM nCmd) {
         }
         return std::nullopt;
     }
-    if (std::find(std::begin(kCloseCommands), std::end(kCloseCommands), nCmd) != std::end(kCloseCommands))
-        return logicalReply(End());
+    if (isCloseCommand(nCmd)) return logicalReply(End());
     return std::nullopt;
 }
 

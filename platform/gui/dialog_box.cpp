@@ -80,10 +80,18 @@ HWND createFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARA
     return dlg;
 }
 
+DialogState* stateOf(HWND hDlg) {
+    Window* w = windowFromHandle(hDlg);
+    return w ? w->dialog.get() : nullptr;
+}
+
 LRESULT runModal(HWND dlg, HWND owner) {
     if (!dlg) return -1;
     Window* w = windowFromHandle(dlg);
     w->dialog->modal = true;
+    // The owner's control that has the focus gets it back when the dialog is gone.
+    HWND ownerFocus = owner ? GetFocus() : nullptr;
+    if (ownerFocus && ownerFocus != owner && !IsChild(owner, ownerFocus)) ownerFocus = nullptr;
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, false);
     const bool wasRunning = modalRunning;
@@ -107,14 +115,15 @@ LRESULT runModal(HWND dlg, HWND owner) {
     modalRunning = wasRunning;
     const LRESULT result = windowFromHandle(dlg) ? w->dialog->endResult : 0;
     if (ownerWasEnabled) EnableWindow(owner, true);
+    // Qt's focus in the owner is set before the owner is active again, so that the activation
+    // brings the focus to that control and to no other first.
+    if (Window* f = windowFromHandle(ownerFocus)) {
+        f->inputTarget->setFocus(Qt::ActiveWindowFocusReason);
+        if (DialogState* od = stateOf(owner)) od->lastFocus = ownerFocus;
+    }
     DestroyWindow(dlg);
     if (owner && IsWindow(owner)) SetActiveWindow(owner);
     return result;
-}
-
-DialogState* stateOf(HWND hDlg) {
-    Window* w = windowFromHandle(hDlg);
-    return w ? w->dialog.get() : nullptr;
 }
 
 // Messages a dialog procedure answers with its return value rather than through DWL_MSGRESULT.

@@ -434,7 +434,10 @@ LRESULT TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND owner, const
     else if (flags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
     if (flags & TPM_BOTTOMALIGN) at.ry() -= size.height();
     else if (flags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
+    const HWND active = GetActiveWindow();
     runNativeLoop([&] { q.exec(at); });
+    // The window that was active is active again, its focused control still focused.
+    reactivateAfterPopup(active);
     SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     if (flags & TPM_RETURNCMD) return chosen;
     if (chosen) PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(chosen), 0), 0);

@@ -2,6 +2,7 @@
 // default procedure unchanged hands the event back to the widget, so a standard control keeps
 // its own Qt behaviour for everything its procedure declines.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,9 @@ struct Origin {
 std::vector<Origin*> origins;
 const QObject* bypassed = nullptr;  // widget receiving an event we made ourselves
 HWND lastFocus = nullptr;
+HWND parked = nullptr;       // a disabled control that keeps the focus
+HWND underPopup = nullptr;   // the focused control while a pop-up holds Qt's focus
+bool focusSilenced = false;  // Qt's focus moves that stand for no change of the window focus
 
 WPARAM keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     WPARAM f = 0;
@@ -162,14 +166,35 @@ public:
             }
             return false;
         case QEvent::FocusIn:
-            if (obj == w->inputTarget) {
+        case QEvent::FocusOut:
+            // A pop-up (a menu, a combo box's list) takes Qt's focus for a while; the window
+            // focus does not move.
+            if (focusSilenced) return false;
+            if (e->type() == QEvent::FocusOut && obj == w->inputTarget &&
+                (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())) {
+                underPopup = w->hwnd;
+                return false;
+            }
+            if (e->type() == QEvent::FocusIn && obj == w->inputTarget && underPopup) {
+                const bool back = underPopup == w->hwnd;
+                underPopup = nullptr;
+                if (back) return false;
+            }
+            if (e->type() == QEvent::FocusOut && obj == w->inputTarget && windowFromHandle(parked) &&
+                windowFromHandle(parked)->root()->client == obj) {
+                // The focus leaves the disabled control that kept it.
+                Window* kept = windowFromHandle(parked);
+                parked = nullptr;
+                deliverFromQt(*kept, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
+                return false;
+            }
+            if (e->type() == QEvent::FocusIn && obj == w->inputTarget) {
                 HWND previous = lastFocus == w->hwnd || !IsWindow(lastFocus) ? nullptr : lastFocus;
                 lastFocus = w->hwnd;
                 deliverFromQt(*w, WM_SETFOCUS, WPARAM(previous), 0);
             }
-            return false;
-        case QEvent::FocusOut:
-            if (obj == w->inputTarget) deliverFromQt(*w, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
+            if (e->type() == QEvent::FocusOut && obj == w->inputTarget)
+                deliverFromQt(*w, WM_KILLFOCUS, WPARAM(GetFocus()), 0);
             return false;
         case QEvent::KeyPress:
             return (obj == w->inputTarget || isClient) && keyPress(*w, static_cast<QKeyEvent*>(e));
@@ -217,6 +242,45 @@ EventBridge& bridge() {
 }  // namespace
 
 void installEventBridge(QWidget* widget) { widget->installEventFilter(&bridge()); }
+
+void setWindowEnabled(Window& w, bool enable) {
+    Window* root = w.root();
+    const HWND focus = GetFocus();
+    const bool holdsFocus = focus && (focus == w.hwnd || IsChild(w.hwnd, focus));
+    focusSilenced = true;
+    if (!enable && holdsFocus && w.parent && root->client->isEnabled()) {
+        w.frame->setEnabled(false);
+        root->client->setFocus(Qt::OtherFocusReason);
+        parked = focus;
+    } else if (enable && !w.frame->isEnabled() && windowFromHandle(parked) &&
+               (parked == w.hwnd || IsChild(w.hwnd, parked))) {
+        w.frame->setEnabled(true);
+        windowFromHandle(parked)->inputTarget->setFocus(Qt::OtherFocusReason);
+        parked = nullptr;
+    } else {
+        focusSilenced = false;
+        w.frame->setEnabled(enable);
+    }
+    focusSilenced = false;
+}
+
+void reactivateAfterPopup(HWND active) {
+    Window* w = windowFromHandle(active);
+    if (!w || QApplication::activeWindow() == w->root()->frame) return;
+    focusSilenced = true;
+    w->root()->frame->activateWindow();
+    QApplication::setActiveWindow(w->root()->frame);
+    focusSilenced = false;
+}
+
+HWND parkedFocus() {
+    // While a pop-up is open, and after it closed until Qt's focus comes back, the control
+    // that had the focus still has it.
+    if (!QApplication::focusWidget() && IsWindow(underPopup)) return underPopup;
+    Window* kept = windowFromHandle(parked);
+    if (!kept) return nullptr;
+    return QApplication::focusWidget() == kept->root()->client.data() ? parked : nullptr;
+}
 
 bool deliverFromQt(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
     Origin origin{window.hwnd, msg, wParam};

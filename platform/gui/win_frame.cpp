@@ -28,6 +28,9 @@ FrameWidget::FrameWidget(Window& window, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), window_(window), client_(new ClientWidget(this)) {
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(client_);
+    // A child window takes the focus only when it asks for it (SetFocus), never by a click or
+    // by Qt's own tabbing: a button drawn by the program must not take it from a field.
+    if (parent) client_->setFocusPolicy(Qt::NoFocus);
 }
 
 QScrollBar* FrameWidget::scrollBar(int bar, bool show) {

@@ -109,6 +109,17 @@ void attachWidget(Window& window, QWidget* widget);
 // Translates the widget's Qt events into messages of the window it belongs to.
 void installEventBridge(QWidget* widget);
 
+// Enabling and disabling a window as Windows does it for the focus: disabling the control that
+// has the focus leaves the focus on it (Qt, which cannot focus a disabled widget, holds its own
+// focus on the top-level window's client meanwhile) and sends no focus message; enabling it
+// again gives the widget Qt's focus back. parkedFocus answers such a disabled control, or the
+// control that had the focus when a pop-up (a menu, a combo box's list) took Qt's focus.
+void setWindowEnabled(Window& w, bool enable);
+// Makes the window that was active before a pop-up active again, its focus where it was,
+// without telling any control of a focus change.
+void reactivateAfterPopup(HWND active);
+HWND parkedFocus();
+
 // Delivers a message made from a Qt event; answers whether it reached the default procedure
 // unchanged, in which case the widget's own Qt handling shall run.
 bool deliverFromQt(Window& window, UINT msg, WPARAM wParam, LPARAM lParam);

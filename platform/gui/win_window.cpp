@@ -379,7 +379,7 @@ bool EnableWindow(HWND hwnd, bool enable) {
     if (!w) return false;
     const bool wasDisabled = w->frame->testAttribute(Qt::WA_ForceDisabled);
     if (wasDisabled == !enable) return wasDisabled;
-    w->frame->setEnabled(enable);
+    setWindowEnabled(*w, enable);
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
 }
@@ -646,6 +646,7 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, bool previous) {
 }
 
 HWND GetFocus() {
+    if (HWND kept = parkedFocus()) return kept;
     QWidget* f = QApplication::focusWidget();
     return f ? handleOf(windowFromWidget(f)) : nullptr;
 }
