@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QScrollBar>
 
@@ -15,8 +16,12 @@
 #include "platform/gui/win_scroll.h"
 #include "storage/order_commands.h"
 #include "storage/table_test_support.h"
+#include "ui/browse_cells.h"
 #include "ui/dialog.h"
+#include "ui/get.h"
+#include "ui/multiget.h"
 #include "ui/ui_test_support.h"
+#include "xbase/date.h"
 
 namespace ui {
 namespace {
@@ -289,6 +294,41 @@ TEST_F(GridWindowTest, AHundredThousandRecordsMoveByKeysReadingOnlyTheRowsShown)
         EXPECT_EQ(nReads - nBefore, 10);
         EXPECT_EQ(KeyNo(), 50000);
         EXPECT_EQ(Current(), Name(50000));
+    });
+}
+
+TEST_F(GridWindowTest, TheListFormShowsItsGridWithTheSortMarkBesideItsFields) {
+    MakeClients(25);
+    Bind();
+    Value vPrice = Value::number(1234.5, 9, 2), vDate = Value::date(xbase::dayNumber(2024, 2, 29));
+    Value vCap = Value::text("40121"), vProv = Value::text("BO"), vName = Value::text("Rossi Mario");
+    Value vActive = Value::logical(true), vNote = Value::text("Sostituito il filtro.");
+    GetArgs price;
+    price.cPicture = "@EZ 999,999.99";
+    TGet::ReDefine(102, VarAccessor(vPrice), form, price);
+    TGet::ReDefine(103, VarAccessor(vDate), form, {});
+    GetArgs cap;
+    cap.cPicture = "99999";
+    TGet::ReDefine(104, VarAccessor(vCap), form, cap);
+    GetArgs prov;
+    prov.cPicture = "@! AA";
+    TGet::ReDefine(105, VarAccessor(vProv), form, prov);
+    TGet::ReDefine(106, VarAccessor(vName), form, {});
+    TGet::ReDefine(107, VarAccessor(vActive), form, {});
+    TMultiGet::ReDefine(108, VarAccessor(vNote), form, {});
+    Run([&] {
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);
+        const QImage grid = shot(oBrw->hWnd);
+        // The sort mark's grey left side in the first column's header.
+        const HeaderBoxes h = HeaderLayout(oBrw->oNav.oGeom, oBrw->oNav.oGeom.Columns().front());
+        const QPoint mid((h.aSortMark[0].x + h.aSortMark[2].x) / 2, (h.aSortMark[0].y + h.aSortMark[2].y) / 2);
+        EXPECT_EQ(grid.pixelColor(mid), QColor(128, 128, 128));
+        const QImage all = frameOf(form.hWnd)->grab().toImage();
+        ASSERT_FALSE(all.isNull());
+        const QDir dir(QStringLiteral(PALOMBRA_BUILD_DIR "/artefacts"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(all.save(dir.filePath(QStringLiteral("grid_form.png"))));
     });
 }
 
