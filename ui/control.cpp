@@ -61,8 +61,12 @@ TControl* TControl::New(TWindow& oContainer, std::string_view cClsName, std::str
     o->cWinClass = cClsName;
     o->cCaption = cText;
     o->Register();
-    if (!oContainer.hWnd) return Join(std::move(owned), oContainer);
-    oContainer.TakeControl(std::move(owned));
+    return Place(std::move(owned), oContainer);
+}
+
+TControl* TControl::Place(std::unique_ptr<TControl> oControl, TWindow& oContainer) {
+    if (!oContainer.hWnd) return Join(std::move(oControl), oContainer);
+    TControl* o = oContainer.TakeControl(std::move(oControl));
     o->Create(o->cWinClass);
     o->Default();
     oContainer.AddControl(o);

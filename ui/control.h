@@ -79,6 +79,9 @@ protected:
     // Joins a container that has no window yet: the control is created from its in-memory
     // template.
     static TControl* Join(std::unique_ptr<TControl> oControl, TWindow& oContainer);
+    // Places a control made in code (rectangle, style, identifier and container set, class
+    // registered): created at once in a container that has a window, else joined to its template.
+    static TControl* Place(std::unique_ptr<TControl> oControl, TWindow& oContainer);
 };
 
 // Alt+letter: the first enabled bitmap button among the controls whose caption marks that key

@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/gui/gdi.h"
 #include "platform/gui/gdi_resources.h"
 #include "ui/cursor.h"
 #include "ui/drawing_test_support.h"
 #include "ui/icon.h"
+#include "ui/ui_test_support.h"
+#include "ui/window.h"
 
 namespace ui {
 namespace {
@@ -118,6 +121,45 @@ TEST(Icon, LoadsTheFirstIconOfAFileOrAResourceAndDrawsIt)
         icon.End();
         EXPECT_EQ(icon.hIcon, nullptr);
     }
+}
+
+TEST(Icon, AsAControlItShowsTheIconAndAnswersAClick)
+{
+    testing::application();
+    addImageResource(ResourceKind::Icon, "VERDE", iconBytes(qRgba(0, 160, 0, 255)));
+    TWindow container;
+    WindowArgs args;
+    args.nBottom = 119;
+    args.nRight = 199;
+    container.New(args);
+    ShowWindow(container.hWnd, SW_SHOW);
+
+    std::vector<std::pair<int, int>> clicks;
+    TIcon* icon = TIcon::New(10, 20, "VERDE", "", false,
+                             [&](int nRow, int nCol, WPARAM, TWindow&) -> Reply {
+                                 clicks.emplace_back(nRow, nCol);
+                                 return 0;
+                             },
+                             container);
+    ASSERT_NE(icon->hWnd, nullptr);
+    EXPECT_EQ(GetParent(icon->hWnd), container.hWnd);
+    EXPECT_EQ(GETCOORS(icon->hWnd), (std::vector<int>{10, 20, 41, 51})) << "32 x 32 at (10, 20)";
+    EXPECT_EQ(container.aControls.back(), icon);
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::testing::frameOf(container.hWnd)));
+    UpdateWindow(icon->hWnd);
+    HDC dc = GetDC(icon->hWnd);
+    EXPECT_TRUE(ui::testing::settle([&] { return GetPixel(dc, 16, 16) == RGB(0, 160, 0); }))
+        << "what shows is " << std::hex << GetPixel(dc, 16, 16);
+    ReleaseDC(icon->hWnd, dc);
+
+    QTest::mouseClick(ui::testing::mouseOf(icon->hWnd), Qt::LeftButton, {}, QPoint(5, 7));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], std::make_pair(7, 5));
+
+    icon->End();
+    EXPECT_EQ(icon->hIcon, nullptr);
+    DestroyWindow(container.hWnd);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -319,6 +320,47 @@ TEST(ModelessDialogs, EndClosesThroughBValidAndActivateReturnsAtOnce) {
     EXPECT_EQ(slotOf(*oNota), 0);
 }
 
+TEST(FileSelection, TheChosenPathComesBackAndACancelledChoiceIsEmpty) {
+    application();
+    const std::string cDir = ::testing::TempDir() + "cgetfile";
+    std::filesystem::create_directories(cDir);
+    const std::string cFile = cDir + "/ARCHIVIO.ZIP";
+    std::ofstream(cFile) << "zip";
+    struct Case {
+        const char* name;
+        bool lCancel;
+        std::string expected;
+    };
+    const Case cases[] = {{"chosen", false, cFile}, {"cancelled", true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Answers the file dialog with the keyboard once it is up.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !QApplication::focusWidget()) return;
+            answer.stop();
+            if (!c.lCancel) {
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLocal8Bit(cFile.c_str()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+        });
+        answer.start(20);
+        GetFileArgs a;
+        a.cFilter = "File ZIP (*.zip)|*.zip|Tutti i file (*.*)|*.*";
+        a.cTitle = "Ripristino";
+        a.cInitDir = cDir;
+        int nFilter = 0;
+        a.pnFilterIndex = &nFilter;
+        const xbase::Value v = CGETFILE(a);
+        ASSERT_TRUE(v.isText());
+        EXPECT_EQ(v.asText(), c.expected);
+        EXPECT_EQ(nFilter, c.lCancel ? 0 : 1);
+    }
+}
+
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -377,8 +419,11 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
     EXPECT_EQ(topLevelWindows(), nTop);
     EXPECT_EQ(liveWindowCount(), nHandles);
     EXPECT_EQ(QApplication::allWidgets().size(), nWidgets);
+#ifndef __SANITIZE_ADDRESS__
     // A leak of one window, font or control per dialog would show as several megabytes here.
+    // (The address sanitizer holds freed memory in quarantine, so the figure means nothing there.)
     EXPECT_LT(nGrowth, 1024);
+#endif
 }
 
 // Answers the message box the framework shows before it stops the program.

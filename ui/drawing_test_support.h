@@ -8,9 +8,8 @@
 
 namespace ui::testing {
 
+using platform::testing::application;
 using platform::testing::Canvas;
-
-inline void application() { platform::testing::ensureApplication(); }
 
 // A shown pop-up window of a plain class, with a client area of the given size.
 inline platform::HWND popupWindow(int width, int height)

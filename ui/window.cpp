@@ -85,14 +85,18 @@ void TWindow::Link(bool lSubclass) {
     if (!hWnd) return;
     const int slot = linkSlot(*this);
     SetWindowLong(hWnd, GWL_USERDATA, slot);
-    if (lSubclass) nOldProc = SubclassWindow(hWnd, FrameworkWndProc);
+    // Linking twice must not make the framework's procedure its own previous one.
+    if (lSubclass && GetWindowLong(hWnd, GWL_WNDPROC) != LPARAM(FrameworkWndProc))
+        nOldProc = SubclassWindow(hWnd, FrameworkWndProc);
 }
 
 void TWindow::UnLink() {
     if (nOldProc && hWnd && IsWindow(hWnd)) SubclassWindow(hWnd, nOldProc);
     nOldProc = nullptr;
-    for (TWindow* o : GETALLWIN())
-        if (o && o->hWnd == hWnd) unlinkSlot(*o);
+    if (hWnd) {
+        for (TWindow* o : GETALLWIN())
+            if (o && o->hWnd == hWnd) unlinkSlot(*o);
+    }
     unlinkSlot(*this);
 }
 

@@ -90,6 +90,10 @@ using SizeAction = Action<Reply(int nSizeType, int nWidth, int nHeight)>;
 using MoveAction = Action<Reply(int nRow, int nCol)>;
 using WheelAction = Action<Reply(int nKeys, int nDelta, int nXPos, int nYPos)>;
 using MessageAction = Action<Reply(WPARAM wParam, LPARAM lParam)>;
+// A server's answer to a client asking for a service and topic (true: the conversation opens),
+// and a command a client sent it to execute.
+using DdeInitAction = std::function<bool(HWND hWndClient, const std::string& cService, const std::string& cTopic)>;
+using DdeExecuteAction = std::function<void(HWND hWndClient, const std::string& cCommand)>;
 using ScrollAction = Action<Reply()>;
 using Condition = std::function<bool(TWindow& self)>;
 
@@ -183,7 +187,9 @@ public:
     MouseAction bMLeave;
     Action<Reply(int nRow, int nCol, WPARAM nKeyFlags)> bMMoved;
     FocusAction bGotFocus, bLostFocus;
-    MessageAction bDdeInit, bDdeExecute, bCommNotify;
+    DdeInitAction bDdeInit;
+    DdeExecuteAction bDdeExecute;
+    MessageAction bCommNotify;
     std::string cCaption;
     const platform::PAINTSTRUCT* cPS = nullptr;
     std::string cVarName;

@@ -1,5 +1,6 @@
 // The objects a window is made of besides itself, as the window core sees them: graphic
-// resources (font, brush, icon, cursor), and the menu, button bar, message bar and scroll bars.
+// resources (font, brush, icon, cursor), the menu (ui/menu.h), and the button bar, message bar
+// and scroll bars.
 // The window core routes commands, keys, menu selections and scrolling to these methods; the
 // classes that implement the parts derive from the bases declared here.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "platform/gui/handles.h"
 #include "ui/action.h"
+#include "ui/menu.h"
 
 namespace ui {
 
@@ -18,34 +20,6 @@ class TBrush;
 class TIcon;
 class TCursor;
 class TControl;
-
-// One item of a menu: its prompt ("&Apri") and the text the message bar shows while it is
-// highlighted.
-class TMenuItem {
-public:
-    virtual ~TMenuItem() = default;
-    virtual std::string Prompt() const = 0;
-    virtual std::string Message() const = 0;
-};
-
-// A menu bar or a pop-up menu.
-class TMenu {
-public:
-    virtual ~TMenu() = default;
-    virtual platform::HMENU Handle() const = 0;
-    virtual platform::HACCEL Accelerators() const = 0;
-    // The item with that command identifier chosen.
-    virtual Reply Command(int nId) = 0;
-    // Refreshes the items' enabled and checked states before the menu opens.
-    virtual void Initiate() = 0;
-    virtual TMenuItem* GetMenuItem(int nId) = 0;
-    // The items of this menu's (sub)menu whose handle is given, in order; nothing when the
-    // handle is not one of this menu's.
-    virtual std::optional<std::vector<TMenuItem*>> ItemsOf(platform::HMENU hMenu) = 0;
-    // Attaches the menu to its owner window.
-    virtual void Activate(platform::HWND hWndOwner) = 0;
-    virtual void End() = 0;
-};
 
 // The message bar at the bottom of a window.
 class TMsgBar {

@@ -108,6 +108,21 @@ TEST(Dispatch, ADeclinedMessageReachesThePreviousProcedureAndAnAnsweredOneDoesNo
     }
 }
 
+TEST(Dispatch, LinkingTwiceKeepsTheFirstPreviousProcedure) {
+    application();
+    HWND h = platform::testing::makeWindow("RECORDER", recordingProc, WS_OVERLAPPEDWINDOW, 100, 80);
+    TWindow o;
+    o.hWnd = h;
+    o.Link();
+    const int slot = slotOf(o);
+    o.Link();
+    EXPECT_EQ(o.nOldProc, recordingProc);
+    EXPECT_EQ(slotOf(o), slot);
+    seenByOldProc.clear();
+    SendMessage(h, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(seenByOldProc.size(), 1u);
+}
+
 TEST(Dispatch, AWindowUnlinkedByItsOwnHandlerLeavesTheMessageToTheDefault) {
     HWND h = platform::testing::makeWindow("RECORDER", recordingProc, WS_OVERLAPPEDWINDOW, 100, 80);
     TWindow o;
@@ -272,6 +287,52 @@ TEST(Painting, WhatBPaintedDrawsOffScreenReachesTheWindow) {
                                                         GetBValue(GetSysColor(COLOR_WINDOW))));
     EXPECT_EQ(o->nPaintCount, 0);
     EXPECT_EQ(o->hDC, nullptr);
+}
+
+QColor colorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// The colour a point of the window's client area shows.
+QColor shownAt(const TWindow& o, int nRow, int nCol) {
+    const QImage shot = frameOf(o.hWnd)->grab().toImage();
+    return shot.pixelColor(mouseOf(o.hWnd)->mapTo(frameOf(o.hWnd), QPoint(nCol, nRow)));
+}
+
+TEST(Painting, NestedContextRequestsShareOneAndSayDrawsAtOnce) {
+    auto o = newWindow();
+    showAndWait(*o);
+    HDC hOuter = o->GetDC();
+    HDC hInner = o->GetDC();
+    EXPECT_EQ(hOuter, hInner);
+    EXPECT_EQ(o->nPaintCount, 2);
+    o->ReleaseDC();
+    EXPECT_EQ(o->hDC, hOuter);
+    o->ReleaseDC();
+    EXPECT_EQ(o->hDC, nullptr);
+    EXPECT_EQ(o->nPaintCount, 0);
+
+    const COLORREF green = RGB(0, 200, 0);
+    o->Say(10, 20, "    ", RGB(0, 0, 0), green);
+    EXPECT_EQ(shownAt(*o, 12, 22), colorOf(green));
+    EXPECT_EQ(shownAt(*o, 100, 150), colorOf(GetSysColor(COLOR_WINDOW)));
+}
+
+TEST(Painting, AGradientBackgroundLaysItsBandsDownTheClientArea) {
+    auto o = newWindow(10, 10, 209, 309);
+    const COLORREF red = RGB(255, 0, 0), dark = RGB(55, 0, 0), blue = RGB(0, 0, 255);
+    showAndWait(*o);
+    // A red band darkening over the upper half, a plain blue one below.
+    o->Gradient({{0.5, red, dark}, {0.5, blue, blue}});
+    o->Refresh();
+    RECT r;
+    GetClientRect(o->hWnd, &r);
+    EXPECT_EQ(o->aGradColors.size(), 2u);
+    EXPECT_EQ(shownAt(*o, 0, 5), colorOf(red));
+    const QColor nearMiddle = shownAt(*o, r.bottom / 2 - 2, 5);
+    EXPECT_LT(nearMiddle.red(), 80);
+    EXPECT_GT(nearMiddle.red(), 50);
+    EXPECT_EQ(nearMiddle.blue(), 0);
+    EXPECT_EQ(shownAt(*o, r.bottom / 2 + 2, 5), colorOf(blue));
+    EXPECT_EQ(shownAt(*o, r.bottom - 1, 5), colorOf(blue));
 }
 
 TEST(ToolTips, TheMouseOverAWindowShowsItsTipUntilItReachesAnother) {

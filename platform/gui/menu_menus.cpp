@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -187,6 +188,16 @@ QMenu* popupFor(QWidget* parent, HMENU h, HWND owner, int position, bool post) {
         const UINT id = a->data().toUInt();
         SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(WORD(id), WORD(a->menu() ? MF_POPUP : 0)), LPARAM(h));
     });
+    if (qobject_cast<QMenuBar*>(parent)) {
+        // A menu of the menu bar closing ends the menu, unless the user went on to another of
+        // the bar's menus: the owner is told with 0xFFFF and no menu, as a tracked menu ends.
+        QObject::connect(q, &QMenu::aboutToHide, q, [owner] {
+            QTimer::singleShot(0, [owner] {
+                if (!QApplication::activePopupWidget() && IsWindow(owner))
+                    SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+            });
+        });
+    }
     return q;
 }
 

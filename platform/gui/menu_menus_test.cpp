@@ -23,6 +23,7 @@ struct Seen {
     UINT greyOnOpen = 0;
     std::vector<std::pair<WPARAM, LPARAM>> menuChars;
     LRESULT menuCharAnswer = MNC_IGNORE;
+    std::vector<std::pair<WPARAM, LPARAM>> menuSelects;
 } seen;
 
 LRESULT ownerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -35,6 +36,7 @@ LRESULT ownerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         seen.popupsOpened.push_back(reinterpret_cast<HMENU>(w));
         if (seen.greyOnOpen) EnableMenuItem(reinterpret_cast<HMENU>(w), seen.greyOnOpen, MF_GRAYED);
         return 0;
+    case WM_MENUSELECT: seen.menuSelects.emplace_back(w, l); return 0;
     case WM_MENUCHAR:
         seen.menuChars.emplace_back(w, l);
         return seen.menuCharAnswer;
@@ -117,6 +119,9 @@ TEST_F(MenuTest, TheMenuBarOpensAPopupAfterInitMenuPopupAndPostsTheChosenCommand
     dispatchPosted();
     EXPECT_EQ(seen.commands, std::vector<int>{101});
     EXPECT_EQ(seen.commandSources, std::vector<int>{0});
+    // The closed menu ends the menu: 0xFFFF in the flags and no menu.
+    ASSERT_TRUE(testing::settle([] { return !seen.menuSelects.empty(); }));
+    EXPECT_EQ(seen.menuSelects.back(), std::make_pair(MAKEWPARAM(0, 0xFFFF), LPARAM(0)));
 }
 
 TEST_F(MenuTest, ATrackedPopupAnswersTheItemChosenWithTheKeyboard) {

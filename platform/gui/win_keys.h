@@ -9,4 +9,8 @@ int virtualKeyOf(int qtKey, bool keypad);
 // The Qt key of a virtual key; Qt::Key_unknown for none.
 int qtKeyOf(int virtualKey);
 
+// Whether the system has the lock of VK_CAPITAL, VK_NUMLOCK or VK_SCROLL on (false for other
+// keys, and where the system shows no lock lights).
+bool lockKeyOn(int vk);
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 
+#include "platform/gui/win_keys.h"
 #include "platform/gui/win_loop.h"
 #include "platform/gui/win_object.h"
 
@@ -234,7 +235,9 @@ short GetKeyState(int vk) {
     if (vk == VK_LBUTTON) down = down || (buttons & Qt::LeftButton);
     if (vk == VK_RBUTTON) down = down || (buttons & Qt::RightButton);
     if (vk == VK_MBUTTON) down = down || (buttons & Qt::MiddleButton);
-    return short((down ? 0x8000 : 0) | (s.toggled[std::size_t(vk)] ? 1 : 0));
+    const bool lock = vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL;
+    const bool on = lock ? lockKeyOn(vk) : s.toggled[std::size_t(vk)];
+    return short((down ? 0x8000 : 0) | (on ? 1 : 0));
 }
 
 LPARAM GetMessageExtraInfo() { return state().currentExtra; }

@@ -26,7 +26,8 @@ LRESULT DispatchMessage(const MSG* msg);
 // Waits until a message is posted or an input event arrives.
 bool WaitMessage();
 
-// Bit 15 set when the key is down, bit 0 when a toggle key (Caps Lock, Num Lock) is on.
+// Bit 15 set when the key is down, bit 0 when a toggle key is on: Caps Lock, Num Lock and
+// Scroll Lock as the system has them, other keys toggled by each press the program saw.
 short GetKeyState(int virtualKey);
 // Extra information of the message being handled (pen and touch input mark it); 0 for a mouse.
 LPARAM GetMessageExtraInfo();

@@ -2,12 +2,16 @@
 // message ends the loop that takes it, and loops nest.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 #include "platform/gui/win_window.h"
+#include "tests/scoped_env.h"
 
 namespace platform {
 namespace {
@@ -149,6 +153,37 @@ TEST_F(MessageTest, ADestroyedWindowsHandleNamesNoLaterWindowAndWhatWasPostedToI
     EXPECT_TRUE(ProcessPendingMessages());
     EXPECT_TRUE(seen.empty());
     DestroyWindow(made);
+}
+
+TEST_F(MessageTest, LockKeysAreReadFromTheSystemsLightsNotCountedFromPresses) {
+    QTemporaryDir lights;
+    ASSERT_TRUE(lights.isValid());
+    auto light = [&](const char* name, int level) {
+        const std::filesystem::path dir = std::filesystem::path(lights.path().toStdString()) / name;
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "brightness") << level << "\n";
+    };
+    testing_support::ScopedEnv env("PALOMBRA_LEDS", lights.path().toStdString());
+    struct Case {
+        const char* name;
+        int caps, num, otherNum;  // brightness of the lights
+        bool capsOn, numOn;
+    };
+    for (const Case c : {Case{"all off", 0, 0, 0, false, false}, Case{"caps on", 1, 0, 0, true, false},
+                         Case{"num on, second keyboard", 0, 0, 1, false, true}, Case{"both", 1, 1, 0, true, true}}) {
+        SCOPED_TRACE(c.name);
+        light("input3::capslock", c.caps);
+        light("input3::numlock", c.num);
+        light("input7::numlock", c.otherNum);
+        light("input3::scrolllock", 1);
+        // A press the program sees does not flip what the system says.
+        QTest::keyClick(windowFromHandle(hwnd)->client, Qt::Key_CapsLock);
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, c.capsOn ? 1 : 0);
+        EXPECT_EQ(GetKeyState(VK_NUMLOCK) & 1, c.numOn ? 1 : 0);
+        EXPECT_EQ(GetKeyState(VK_SCROLL) & 1, 1);
+    }
+    testing_support::ScopedEnv none("PALOMBRA_LEDS", lights.path().toStdString() + "/nessuna");
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
 }
 
 TEST_F(MessageTest, TranslatingAKeyDownPostsItsCharacterNext) {

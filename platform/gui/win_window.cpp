@@ -553,6 +553,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (relation == GW_OWNER) return handleOf(w->owner);
     auto& sib = siblingsOf(*w);
     auto it = std::find(sib.begin(), sib.end(), w);
+    if (it == sib.end()) return nullptr;  // the desktop has no siblings
     switch (relation) {
     case GW_HWNDFIRST: return sib.front()->hwnd;
     case GW_HWNDLAST: return sib.back()->hwnd;
@@ -575,7 +576,22 @@ int GetDlgCtrlID(HWND hwnd) {
     return w ? w->id : 0;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    // The desktop is a window of its own, never shown, whose rectangle is the screen. It is not
+    // among the top-level windows that EnumWindows lists.
+    static HWND desktop = nullptr;
+    if (IsWindow(desktop)) return desktop;
+    WNDCLASS wc;
+    wc.lpszClassName = "#32769";
+    RegisterClass(wc);
+    desktop = CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN), nullptr, 0);
+    if (Window* w = windowFromHandle(desktop)) {
+        auto& tops = topLevelWindows();
+        tops.erase(std::remove(tops.begin(), tops.end(), w), tops.end());
+    }
+    return desktop;
+}
 
 // A callback may destroy windows, so the walk holds handles and skips the ones that died.
 static bool enumDescendants(Window& w, const std::function<bool(HWND)>& callback) {

@@ -262,5 +262,21 @@ TEST_F(WindowTest, AWindowShowsItsOwnIconOrElseItsClasssIcon) {
     for (HICON icon : {red, blue, green}) DestroyIcon(icon);
 }
 
+TEST(DesktopTest, TheDesktopIsAHiddenWindowAsLargeAsTheScreenAndNoTopLevelWindow) {
+    testing::application();
+    HWND desktop = GetDesktopWindow();
+    ASSERT_TRUE(IsWindow(desktop));
+    EXPECT_EQ(GetDesktopWindow(), desktop);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(desktop, &r));
+    EXPECT_EQ(r, (RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    EXPECT_FALSE(IsWindowVisible(desktop));
+    EXPECT_EQ(GetWindow(desktop, GW_HWNDNEXT), nullptr);
+    EnumWindows([&](HWND top) {
+        EXPECT_NE(top, desktop);
+        return true;
+    });
+}
+
 }  // namespace
 }  // namespace platform
