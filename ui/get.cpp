@@ -13,8 +13,6 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kClientEdge = 0x200;
-
 bool ctrlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 }  // namespace
@@ -77,15 +75,7 @@ TGet* TGet::New(int nTopArg, int nLeftArg, SetGet bSetGetArg, TWindow& oContaine
     if (args.lReadOnly) nStyleNew |= ES_READONLY;
     if (!args.lNoBorder) nStyleNew |= WS_BORDER;
     o->Apply(args);
-    o->nTop = nTopArg;
-    o->nLeft = nLeftArg;
-    o->nBottom = nTopArg + nHeightArg;
-    o->nRight = nLeftArg + nWidthArg;
-    o->nStyle = nStyleNew;
-    o->nExStyle = kClientEdge;
-    o->nId = GetNewId();
-    o->oWnd = &oContainer;
-    return PlaceControl(std::move(owned), oContainer, &TGet::Join);
+    return PlaceControl(std::move(owned), oContainer, &TGet::Join, nTopArg, nLeftArg, nTopArg + nHeightArg, nLeftArg + nWidthArg, nStyleNew);
 }
 
 void TGet::Initiate(HWND hDlg) {

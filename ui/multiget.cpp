@@ -12,8 +12,6 @@ using namespace platform;
 
 namespace {
 
-constexpr DWORD kClientEdge = 0x200;
-
 }  // namespace
 
 TMultiGet::TMultiGet(SetGet bSetGetArg) : oGet(oEdit_, bSetGetArg) {
@@ -66,15 +64,7 @@ TMultiGet* TMultiGet::New(int nTopArg, int nLeftArg, SetGet bSetGetArg, TWindow&
     if (!args.lNoBorder) nStyleNew |= WS_BORDER;
     if (!args.lNoVScroll) nStyleNew |= WS_VSCROLL;
     o->Apply(args);
-    o->nTop = nTopArg;
-    o->nLeft = nLeftArg;
-    o->nBottom = nTopArg + nHeightArg;
-    o->nRight = nLeftArg + nWidthArg;
-    o->nStyle = nStyleNew;
-    o->nExStyle = kClientEdge;
-    o->nId = GetNewId();
-    o->oWnd = &oContainer;
-    return PlaceControl(std::move(owned), oContainer, &TMultiGet::Join);
+    return PlaceControl(std::move(owned), oContainer, &TMultiGet::Join, nTopArg, nLeftArg, nTopArg + nHeightArg, nLeftArg + nWidthArg, nStyleNew);
 }
 
 void TMultiGet::Initiate(HWND hDlg) {

@@ -26,7 +26,6 @@ constexpr COLORREF kNoFocusBack = RGB(128, 128, 128);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr DWORD kBrowseStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_BORDER;
-constexpr DWORD kClientEdge = 0x200;
 
 // The header band's two halves, light at the top.
 const GradientDesc& headerGradient() {
@@ -108,18 +107,11 @@ TWBrowse* TWBrowse::New(TWindow& oContainer, int nTopArg, int nLeftArg, int nWid
                         BrowseArgs args) {
     auto owned = Make(std::move(args));
     TWBrowse* o = owned.get();
-    o->nTop = nTopArg;
-    o->nLeft = nLeftArg;
-    o->nBottom = nTopArg + nHeightArg - 1;
-    o->nRight = nLeftArg + nWidthArg - 1;
-    o->nStyle = kBrowseStyle;
-    o->nExStyle = kClientEdge;
-    o->nId = GetNewId();
-    o->oWnd = &oContainer;
     o->cWinClass = o->ClassName();
     o->oNav.lHScroll = true;
     o->Register(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
-    return PlaceControl(std::move(owned), oContainer, &TWBrowse::Join);
+    return PlaceControl(std::move(owned), oContainer, &TWBrowse::Join, nTopArg, nLeftArg, nTopArg + nHeightArg - 1,
+                        nLeftArg + nWidthArg - 1, kBrowseStyle);
 }
 
 void TWBrowse::SetArray(const xbase::Array& aList) {
@@ -432,30 +424,23 @@ Reply TWBrowse::MouseWheel(int nKeys, int nDelta, int, int) {
     return 0;
 }
 
+int TWBrowse::TrackPos(int nBar) const {
+    SCROLLINFO si;
+    si.fMask = SIF_TRACKPOS;
+    GetScrollInfo(hWnd, nBar, &si);
+    return si.nTrackPos;
+}
+
 Reply TWBrowse::VScroll(WPARAM nWParam, LPARAM) {
     const int nRequest = LOWORD(nWParam);
-    long nTrack = 0;
-    if (nRequest == SB_THUMBTRACK) {
-        // The 32-bit track position: tables longer than 32767 rows scroll right too.
-        SCROLLINFO si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hWnd, SB_VERT, &si);
-        nTrack = si.nTrackPos;
-    }
-    Carry(oNav.VScroll(nRequest, nTrack));
+    // The 32-bit track position: tables longer than 32767 rows scroll right too.
+    Carry(oNav.VScroll(nRequest, nRequest == SB_THUMBTRACK ? TrackPos(SB_VERT) : 0));
     return 0;
 }
 
 Reply TWBrowse::HScroll(WPARAM nWParam, LPARAM) {
     const int nRequest = LOWORD(nWParam);
-    int nPos = 0;
-    if (nRequest == SB_THUMBTRACK) {
-        SCROLLINFO si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hWnd, SB_HORZ, &si);
-        nPos = si.nTrackPos;
-    }
-    Carry(oNav.HScroll(nRequest, nPos));
+    Carry(oNav.HScroll(nRequest, nRequest == SB_THUMBTRACK ? TrackPos(SB_HORZ) : 0));
     return 0;
 }
 

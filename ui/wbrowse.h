@@ -120,6 +120,8 @@ private:
     void DrawSelectedRow(bool lSelected);
     // Shifts the rows' area by one line: up (1) or down (-1).
     void ScrollRows(int nDir);
+    // Where the slider of a scroll bar is being dragged.
+    int TrackPos(int nBar) const;
     void Click(const BrowseClick& c, int y, int x, WPARAM nKeyFlags, bool lRight);
     static std::unique_ptr<TWBrowse> Make(BrowseArgs args);
 
