@@ -1,13 +1,13 @@
 // Workload "paint": a window's paint of a 1000 x 800 client area with 40 rows of text, drawn
 // through device contexts (ours) and with QPainter directly (ref) on the same kind of surface.
 // N is the number of paints on each side.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/qt_app.h"
 #include "bench/workload.h"
 #include "platform/gui/gdi.h"
 #include "platform/gui/gdi_qt.h"
@@ -17,16 +17,6 @@ namespace {
 constexpr int kWidth = 1000, kHeight = 800, kRows = 40, kRowHeight = kHeight / kRows;
 constexpr int kFontHeight = -13;
 constexpr platform::COLORREF kBackground = platform::RGB(255, 255, 255);
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "palombra-bench";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 std::vector<std::string> rows()
 {
@@ -75,7 +65,7 @@ void paintDirectly(QImage& surface, const QFont& font, double ascent, const std:
 bench::Result run(long n)
 {
     using namespace platform;
-    ensureApplication();
+    bench::ensureApplication();
     const std::vector<std::string> text = rows();
     HFONT font = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Segoe UI");
     const QFont qfont = qtFont(font);

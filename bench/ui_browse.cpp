@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/clients.h"
 #include "bench/scratch.h"
 #include "bench/workload.h"
 #include "storage/commands.h"
@@ -23,38 +24,11 @@ namespace {
 using bench::check;
 using storage::Value;
 
-constexpr long kClients = 100000;
+using bench::code;
+using bench::createClients;
+using bench::kClients;
+using bench::name;
 constexpr int kVisibleRows = 10;
-
-std::string code(long n)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%10ld", n);
-    return buf;
-}
-
-std::string name(long n) { return "Cliente " + std::to_string(n); }
-
-// CLIENTI with its order on CODICE, built for undeleted records as the program builds it.
-void createClients()
-{
-    const Value s = Value::array({Value::array({Value::text("CODICE"), Value::text("C"), Value::number(10), Value::number(0)}),
-                                  Value::array({Value::text("NOME"), Value::text("C"), Value::number(20), Value::number(0)})});
-    check(storage::DBCREATE(Value::text("CLIENTI"), s, Value::text("DBFCDX")), "DBCREATE");
-    check(storage::DBUSEAREA(Value::logical(true), Value::text("DBFCDX"), Value::text("CLIENTI"), Value::text("CLIENTI"),
-                             Value::logical(false)),
-          "DBUSEAREA");
-    for (long n = 1; n <= kClients; ++n) {
-        check(storage::DBAPPEND(), "DBAPPEND");
-        storage::FIELDPUT(1, Value::text(code(n)));
-        storage::FIELDPUT(2, Value::text(name(n)));
-    }
-    storage::OrderCondition c;
-    c.forText = "!DELETED()";
-    check(storage::ORDCONDSET(c), "ORDCONDSET");
-    check(storage::ORDCREATE(Value::text("CLIENTI"), Value::text("CLIENTI"), Value::text("CODICE")), "ORDCREATE");
-    storage::DBGOTOP();
-}
 
 void sqliteExec(sqlite3* db, const char* sql)
 {

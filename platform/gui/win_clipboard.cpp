@@ -1,0 +1,20 @@
+// The clipboard's text through Qt's clipboard, converted at the boundary.
+#include "platform/gui/win_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "platform/gui/cp1252.h"
+
+namespace platform {
+
+std::string GetClipboardText() {
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? toCp1252(c->text()) : std::string();
+}
+
+void SetClipboardText(std::string_view cText) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(fromCp1252(cText));
+}
+
+}  // namespace platform

@@ -1,0 +1,336 @@
+// The browse grid as a real window in a dialog, over real tables of 25 and of 100,000 records,
+// driven by real key, wheel and mouse events: clicks on rows and on the header band, page
+// moves ending on the last record, silent moves at the end, the filler column dropped,
+// resynchronisation after a delete, and the pixels on screen after one-row moves matching a
+// full repaint while only the entered row is read.
+#include "ui/wbrowse.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
+
+#include "platform/gui/win_message.h"
+#include "platform/gui/win_object.h"
+#include "platform/gui/win_scroll.h"
+#include "storage/order_commands.h"
+#include "storage/table_test_support.h"
+#include "ui/browse_cells.h"
+#include "ui/dialog.h"
+#include "ui/get.h"
+#include "ui/multiget.h"
+#include "ui/ui_test_support.h"
+#include "xbase/date.h"
+
+namespace ui {
+namespace {
+
+using namespace platform;
+using namespace storage;
+using namespace ui::testing;
+using xbase::Value;
+
+constexpr char kAlias[] = "CLIENTI";
+
+std::string Name(long k) { return "Cliente " + std::to_string(k); }
+
+std::string Code(long k) {
+    std::string s = std::to_string(k);
+    return std::string(10 - s.size(), ' ') + s;
+}
+
+QImage shot(HWND hWnd) { return windowFromHandle(hWnd)->client->grab().toImage(); }
+
+class GridWindowTest : public storage::testing::TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        previousDriver_ = RDDSETDEFAULT(Value::text("DBFCDX"));
+        application();
+    }
+    void TearDown() override {
+        for (const xbase::Error& e : errors) ADD_FAILURE() << "engine error: " << e.description << " " << e.operation;
+        TableTest::TearDown();
+        RDDSETDEFAULT(Value::text(previousDriver_));
+    }
+
+    // CLIENTI with n records, indexed on CODICE for undeleted records only, appended from the
+    // last code down so that the order is not the order of the record numbers.
+    void MakeClients(long n) {
+        const Value s = Value::array(
+            {Value::array({Value::text("CODICE"), Value::text("C"), Value::number(10), Value::number(0)}),
+             Value::array({Value::text("NOME"), Value::text("C"), Value::number(20), Value::number(0)})});
+        ASSERT_TRUE(DBCREATE(Value::text(kAlias), s));
+        ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text(kAlias), Value::text(kAlias)));
+        for (long k = n; k >= 1; --k) {
+            ASSERT_TRUE(DBAPPEND());
+            FIELDPUT(1, Value::text(Code(k)));
+            FIELDPUT(2, Value::text(Name(k)));
+        }
+        OrderCondition c;
+        c.forText = "!DELETED()";
+        ASSERT_TRUE(ORDCONDSET(c));
+        ASSERT_TRUE(ORDCREATE(Value::text(kAlias), Value::text(kAlias), Value::text("CODICE")));
+        DBGOTOP();
+    }
+
+    // The list form with its grid bound by identifier: one column of names plus a filler.
+    void Bind() {
+        DialogArgs a;
+        a.cResName = "GRIDDEMO";
+        form.New(a);
+        BrowseArgs b;
+        b.bLine = [this](TWBrowse&) {
+            ++nReads;
+            const std::string cName = FIELDGET(2).asText();
+            return xbase::Array{Value::text(cName.substr(0, cName.find_last_not_of(' ') + 1))};
+        };
+        b.aHeaders = {"NOME", ""};
+        b.aColSizes = {150, 0};
+        b.bChange = [this](TControl&) { ++nChanges; };
+        oBrw = TWBrowse::ReDefine(101, form, std::move(b));
+        oBrw->nColOrder = 1;
+    }
+
+    // Runs the form with the script once it shows; the grid is cut to ten whole rows first.
+    void Run(std::function<void()> script) {
+        DialogActivateArgs act;
+        act.bInit = [this, script = std::move(script)](TWindow&) {
+            later([this, script] {
+                RECT r;
+                GetClientRect(oBrw->hWnd, &r);
+                const int L = oBrw->oNav.oGeom.nLineHeight();
+                const int nBorder = oBrw->nHeight() - (r.bottom - r.top);
+                oBrw->SetSize(oBrw->nWidth(), L + 1 + 10 * L + nBorder);
+                oBrw->Stabilize(true);
+                settle([this] { return GetFocus() == oBrw->hWnd; });
+                nChanges = 0;
+                script();
+                form.End(IDOK);
+            });
+        };
+        form.Activate(act);
+    }
+
+    void Key(Qt::Key k) {
+        QTest::keyClick(inputOf(oBrw->hWnd), k);
+        SYSREFRESH();
+    }
+    void ClickAt(int y, int x = 20) {
+        QTest::mouseClick(mouseOf(oBrw->hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        SYSREFRESH();
+    }
+    long KeyNo() { return ORDKEYNO(); }
+    std::string Current() {
+        const std::string c = FIELDGET(2).asText();
+        return c.substr(0, c.find_last_not_of(' ') + 1);
+    }
+    // What the window shows, and what it shows after a paint of everything.
+    std::pair<QImage, QImage> ShownAndRepainted() {
+        QImage shown = shot(oBrw->hWnd);
+        InvalidateRect(oBrw->hWnd, nullptr, true);
+        UpdateWindow(oBrw->hWnd);
+        return {shown, shot(oBrw->hWnd)};
+    }
+
+    std::string previousDriver_;
+    TDialog form;
+    TWBrowse* oBrw = nullptr;
+    int nChanges = 0;
+    long nReads = 0;
+};
+
+TEST_F(GridWindowTest, ClicksKeysAndTheWheelOverTwentyFiveRecordsKeepTheSelectionOnTheCurrentRecord) {
+    MakeClients(25);
+    Bind();
+    Run([&] {
+        ASSERT_EQ(oBrw->nRowCount(), 10);
+        // The filler column went; the names' column stays 150 pixels wide.
+        EXPECT_EQ(oBrw->oNav.oGeom.aColSizes, std::vector<int>{150});
+        // The spec's arithmetic speaks of a line height of 16: the grid's font gives that here.
+        ASSERT_EQ(oBrw->oNav.oGeom.nLineHeight(), 16);
+        struct Step {
+            const char* cWhat;
+            std::function<void()> act;
+            long nKeyNo;
+            int nRowPos;
+            int nChanges;  // bChange calls so far
+        };
+        const Step aSteps[] = {
+            {"click on row 3", [&] { ClickAt(3 * 16 + 8); }, 3, 3, 1},
+            {"click at y = 20: row 1", [&] { ClickAt(20); }, 1, 1, 2},
+            {"click at y = 10: the header band", [&] { ClickAt(10); }, 1, 1, 2},
+            {"Page Down", [&] { Key(Qt::Key_PageDown); }, 11, 1, 3},
+            {"Page Down", [&] { Key(Qt::Key_PageDown); }, 21, 6, 4},
+            {"Page Down: the last record at row 10", [&] { Key(Qt::Key_PageDown); }, 25, 10, 5},
+            {"Down on the last record is silent", [&] { Key(Qt::Key_Down); }, 25, 10, 5},
+            {"Up", [&] { Key(Qt::Key_Up); }, 24, 9, 6},
+            {"wheel down", [&] {
+                 QWheelEvent e(QPointF(20, 40), QPointF(20, 40), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+                 QApplication::sendEvent(mouseOf(oBrw->hWnd), &e);
+                 SYSREFRESH();
+             }, 25, 10, 7},
+            {"Home", [&] { Key(Qt::Key_Home); }, 1, 1, 8},
+            {"Up on the first record is silent", [&] { Key(Qt::Key_Up); }, 1, 1, 8},
+            {"End", [&] { Key(Qt::Key_End); }, 25, 10, 9},
+        };
+        for (const Step& s : aSteps) {
+            SCOPED_TRACE(s.cWhat);
+            s.act();
+            EXPECT_EQ(KeyNo(), s.nKeyNo);
+            EXPECT_EQ(Current(), Name(s.nKeyNo));
+            EXPECT_EQ(oBrw->oNav.nRowPos, s.nRowPos);
+            EXPECT_EQ(oBrw->oNav.nVPos(), s.nKeyNo);
+            EXPECT_EQ(GetScrollPos(oBrw->hWnd, SB_VERT), s.nKeyNo);
+            EXPECT_EQ(nChanges, s.nChanges);
+        }
+    });
+}
+
+TEST_F(GridWindowTest, StabilizeAfterADeleteMovesToTheNextRecordOrToTheLast) {
+    MakeClients(25);
+    Bind();
+    Run([&] {
+        struct Case {
+            long nFrom;
+            long nExpected;
+            long nLength;
+        };
+        // Records hidden once deleted: the grid lands on the next one, at the end on the last.
+        const Case aCases[] = {{5, 6, 24}, {25, 24, 23}};
+        for (const Case& c : aCases) {
+            SCOPED_TRACE(c.nFrom);
+            Key(Qt::Key_Home);
+            for (long k = 1; k < c.nFrom; ++k) Key(Qt::Key_Down);
+            ASSERT_EQ(Current(), Name(c.nFrom));
+            ASSERT_TRUE(DBDELETE());
+            DBCOMMIT();
+            oBrw->Stabilize();
+            EXPECT_EQ(Current(), Name(c.nExpected));
+            EXPECT_EQ(oBrw->oNav.nVMax(), c.nLength);
+            EXPECT_EQ(oBrw->oNav.nVPos(), KeyNo());
+            const auto [shown, repainted] = ShownAndRepainted();
+            EXPECT_EQ(shown, repainted);
+        }
+    });
+}
+
+TEST_F(GridWindowTest, OneRowMovesDrawOnlyTheRowEnteredAndLeaveTheScreenAsAFullRepaintWould) {
+    MakeClients(25);
+    Bind();
+    Run([&] {
+        // Down within the page, Down past the last row (one-line scroll), Up past the first.
+        const Qt::Key aKeys[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                                 Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                                 Qt::Key_Down, Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up};
+        int nStep = 0;
+        for (Qt::Key k : aKeys) {
+            SCOPED_TRACE(nStep++);
+            const long nBefore = nReads;
+            const int nPaints = oBrw->nPaintCount;
+            Key(k);
+            EXPECT_EQ(nReads - nBefore, 1) << "a one-row move reads the row entered only";
+            EXPECT_EQ(oBrw->nPaintCount, nPaints);
+            const auto [shown, repainted] = ShownAndRepainted();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown, repainted);
+        }
+        // After scrolling down by a line the top row shows record 2; the selected row is row 9
+        // (eleven Downs, three Ups): its background is the highlight colour.
+        EXPECT_EQ(KeyNo(), 9);
+        const int L = oBrw->oNav.oGeom.nLineHeight();
+        const QImage img = shot(oBrw->hWnd);
+        const QColor sel = img.pixelColor(60, oBrw->oNav.nRowPos * L + L / 2);
+        const COLORREF c = oBrw->nClrBackFocus;
+        EXPECT_EQ(sel, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        const QColor other = img.pixelColor(60, (oBrw->oNav.nRowPos - 1) * L + L / 2);
+        EXPECT_NE(other, sel);
+    });
+}
+
+TEST_F(GridWindowTest, AHundredThousandRecordsMoveByKeysReadingOnlyTheRowsShown) {
+    constexpr long kRecords = 100000;
+    MakeClients(kRecords);
+    Bind();
+    Run([&] {
+        struct Step {
+            const char* cWhat;
+            Qt::Key key;
+            long nReads;
+            long nKeyNo;
+            int nRowPos;
+        };
+        const Step aSteps[] = {
+            {"Down", Qt::Key_Down, 1, 2, 2},
+            {"Page Down", Qt::Key_PageDown, 10, 12, 2},
+            {"End", Qt::Key_End, 10, kRecords, 10},
+            {"Down on the last", Qt::Key_Down, 0, kRecords, 10},
+            {"Up", Qt::Key_Up, 1, kRecords - 1, 9},
+            {"Page Up", Qt::Key_PageUp, 10, kRecords - 11, 9},
+            {"Home", Qt::Key_Home, 10, 1, 1},
+        };
+        for (const Step& s : aSteps) {
+            SCOPED_TRACE(s.cWhat);
+            const long nBefore = nReads;
+            Key(s.key);
+            EXPECT_EQ(nReads - nBefore, s.nReads);
+            EXPECT_EQ(KeyNo(), s.nKeyNo);
+            EXPECT_EQ(oBrw->oNav.nRowPos, s.nRowPos);
+        }
+        // The thumb dragged to the middle, as the mouse drags the bar's slider: the grid
+        // jumps by key number, reading the 32-bit track position.
+        QScrollBar* vbar = nullptr;
+        for (QScrollBar* b : windowFromHandle(oBrw->hWnd)->frame->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical) vbar = b;
+        ASSERT_NE(vbar, nullptr);
+        EXPECT_EQ(vbar->maximum(), kRecords);
+        const long nBefore = nReads;
+        vbar->setSliderDown(true);
+        vbar->setSliderPosition(50000);
+        vbar->setSliderDown(false);
+        SYSREFRESH();
+        EXPECT_EQ(nReads - nBefore, 10);
+        EXPECT_EQ(KeyNo(), 50000);
+        EXPECT_EQ(Current(), Name(50000));
+    });
+}
+
+TEST_F(GridWindowTest, TheListFormShowsItsGridWithTheSortMarkBesideItsFields) {
+    MakeClients(25);
+    Bind();
+    Value vPrice = Value::number(1234.5, 9, 2), vDate = Value::date(xbase::dayNumber(2024, 2, 29));
+    Value vCap = Value::text("40121"), vProv = Value::text("BO"), vName = Value::text("Rossi Mario");
+    Value vActive = Value::logical(true), vNote = Value::text("Sostituito il filtro.");
+    GetArgs price;
+    price.cPicture = "@EZ 999,999.99";
+    TGet::ReDefine(102, VarAccessor(vPrice), form, price);
+    TGet::ReDefine(103, VarAccessor(vDate), form, {});
+    GetArgs cap;
+    cap.cPicture = "99999";
+    TGet::ReDefine(104, VarAccessor(vCap), form, cap);
+    GetArgs prov;
+    prov.cPicture = "@! AA";
+    TGet::ReDefine(105, VarAccessor(vProv), form, prov);
+    TGet::ReDefine(106, VarAccessor(vName), form, {});
+    TGet::ReDefine(107, VarAccessor(vActive), form, {});
+    TMultiGet::ReDefine(108, VarAccessor(vNote), form, {});
+    Run([&] {
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Down);
+        const QImage grid = shot(oBrw->hWnd);
+        // The sort mark's grey left side in the first column's header.
+        const HeaderBoxes h = HeaderLayout(oBrw->oNav.oGeom, oBrw->oNav.oGeom.Columns().front());
+        const QPoint mid((h.aSortMark[0].x + h.aSortMark[2].x) / 2, (h.aSortMark[0].y + h.aSortMark[2].y) / 2);
+        EXPECT_EQ(grid.pixelColor(mid), QColor(128, 128, 128));
+        const QImage all = frameOf(form.hWnd)->grab().toImage();
+        ASSERT_FALSE(all.isNull());
+        const QDir dir(QStringLiteral(PALOMBRA_BUILD_DIR "/artefacts"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(all.save(dir.filePath(QStringLiteral("grid_form.png"))));
+    });
+}
+
+}  // namespace
+}  // namespace ui
