@@ -40,10 +40,7 @@ TDde::TDde(const std::string& cService, const std::string& cTopic, std::function
     conversations().push_back(this);
 }
 
-TDde::~TDde()
-{
-    if (nService || nTopic || lActive) End();
-}
+TDde::~TDde() { End(); }
 
 bool TDde::Activate()
 {
@@ -74,6 +71,8 @@ bool TDde::Execute(const std::string& cCommand)
         if (!SYSREFRESH()) break;  // the program is quitting
         if (pending == DDE_EXECUTING) std::this_thread::sleep_for(kExecutePoll);
     }
+    // A server window that went away took the command with it: nobody will hand the block back.
+    if (pending == DDE_EXECUTING && !IsWindow(hWndServer)) GlobalFree(block);
     return pending == DDE_ACKNOWLEDGED;
 }
 

@@ -24,7 +24,7 @@ class TDde {
 public:
     // Adds the names as global atoms and registers the conversation as the latest one.
     TDde(const std::string& cService, const std::string& cTopic, std::function<void()> bEnd = {});
-    // Ends the conversation when it is still going.
+    // Ends the conversation (nothing more happens when it has ended already).
     ~TDde();
     TDde(const TDde&) = delete;
     TDde& operator=(const TDde&) = delete;

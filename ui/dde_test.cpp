@@ -156,6 +156,21 @@ TEST_F(Conversation, ANameNoServerAnswersLeavesTheConversationInactiveAndExecute
     EXPECT_TRUE(executed.empty());
 }
 
+TEST_F(Conversation, ExecuteGivesUpAtOnceWhenTheServerWindowHasGone)
+{
+    asClient([&] {
+        TDde dde("PALOMBRA", "ARCHIVI");
+        ASSERT_TRUE(dde.Activate());
+        DestroyWindow(server->hWnd);
+        EXPECT_FALSE(dde.Execute("[Chiudi]"));
+        EXPECT_TRUE(executed.empty());
+    });
+    // A conversation without names leaves the list when it goes, so terminations that come
+    // later find nothing stale.
+    { TDde unnamed("", ""); }
+    DDETERMINATE(client->hWnd);
+}
+
 TEST(DdeCommand, ABlockCarriesItsTextWithATerminatingZero)
 {
     testing::application();
