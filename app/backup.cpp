@@ -10,7 +10,8 @@
 #include "lib/net_error.h"
 #include "lib/table_open.h"
 #include "lib/table_write.h"
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "lib/user_prompt.h"
 #include "platform/file.h"
 #include "platform/folders.h"
@@ -81,7 +82,7 @@ std::string defaultArchiveName(const std::string& programFile, std::int32_t date
 {
     std::string day = xbase::DTOC(date);
     day.erase(std::remove(day.begin(), day.end(), '/'), day.end());
-    return "Salvataggio archivi " + lib::upperAscii(lib::CFILENOEXT(programFile)) + " del " + day + ".zip";
+    return "Salvataggio archivi " + xbase::upperAscii(lib::CFILENOEXT(programFile)) + " del " + day + ".zip";
 }
 
 std::vector<std::string> backupFileList(const std::vector<std::string>& extra)

@@ -17,7 +17,8 @@
 #include "lib/net_error.h"
 #include "lib/orders.h"
 #include "lib/table_open.h"
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "lib/user_prompt.h"
 #include "platform/file.h"
 #include "platform/folders.h"
@@ -52,7 +53,7 @@ std::string aside(const std::string& name)
 bool hasExtension(const std::string& name, const std::string& extension)
 {
     return name.size() > extension.size() &&
-           lib::upperAscii(name.substr(name.size() - extension.size())) == lib::upperAscii(extension);
+           xbase::upperAscii(name.substr(name.size() - extension.size())) == xbase::upperAscii(extension);
 }
 
 // An entry name as it can be shown in a message: control characters become "?".
@@ -85,7 +86,7 @@ std::optional<std::string> targetName(const ZipEntryInfo& entry)
     }
     if (entry.folder) return std::string();
     if (part.empty() || part == "." || part.size() > kMaxFileName) return std::nullopt;
-    if (lib::upperAscii(part) == lib::upperAscii(kStagingFolder)) return std::nullopt;
+    if (xbase::upperAscii(part) == xbase::upperAscii(kStagingFolder)) return std::nullopt;
     return part;
 }
 
@@ -174,7 +175,7 @@ bool checkStaged(const Plan& plan, const std::string& archive)
     std::set<std::string> names(plan.names.begin(), plan.names.end());
     auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
     for (const std::string& name : plan.names) {
-        if (hasExtension(name, kTableExtension) && name == lib::upperAscii(name)) {
+        if (hasExtension(name, kTableExtension) && name == xbase::upperAscii(name)) {
             std::vector<std::string> faults = checkTableFile(staged(stem(name)));
             if (!faults.empty()) {
                 return refuse(archive, "Il file " + name + " nell'archivio non è un archivio valido: " +

@@ -9,7 +9,8 @@
 #include "lib/sign_in.h"
 #include "lib/table_open.h"
 #include "lib/table_write.h"
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "lib/user_prompt.h"
 #include "platform/file.h"
 #include "platform/oserror.h"
@@ -207,10 +208,10 @@ Value CONVDATO(const Value& value, const FieldDef& oldField, const FieldDef& new
     const char from = oldField.type;
     const char to = newField.type;
     const bool textual = from == 'C' || from == 'M';
-    if (from == 'C' && to == 'M') return Value::text(lib::trimRight(value.asText()));
+    if (from == 'C' && to == 'M') return Value::text(xbase::trimRight(value.asText()));
     if (textual && to == 'D') {
         std::int32_t day = xbase::CTOD(value.asText());
-        if (day == xbase::kEmptyDate) day = xbase::STOD(lib::trimBlanks(value.asText()).substr(0, 8));
+        if (day == xbase::kEmptyDate) day = xbase::STOD(xbase::trimBlanks(value.asText()).substr(0, 8));
         return Value::date(day);
     }
     if (textual && to == 'N') return fitted(xbase::VAL(ADJNUM(value.asText())).value, newField);
@@ -233,11 +234,11 @@ Value CONVDATO(const Value& value, const FieldDef& oldField, const FieldDef& new
         return Value::text(value.asDate() == xbase::kEmptyDate ? std::string(8, ' ') : xbase::DTOC(value.asDate()));
     }
     if (from == 'N' && toText) {
-        return Value::text(value.asNumber() == 0 ? std::string() : lib::trimBlanks(xbase::defaultNumberText(value.numberInfo())));
+        return Value::text(value.asNumber() == 0 ? std::string() : xbase::trimBlanks(xbase::defaultNumberText(value.numberInfo())));
     }
     if (from == 'L' && toText) return Value::text(value.asLogical() ? ".T." : "");
     if (from == 'N' && to == 'D') {
-        return Value::date(xbase::STOD(lib::trimBlanks(xbase::defaultNumberText(value.numberInfo())).substr(0, 8)));
+        return Value::date(xbase::STOD(xbase::trimBlanks(xbase::defaultNumberText(value.numberInfo())).substr(0, 8)));
     }
     if (from == 'L' && to == 'D') return Value::date(xbase::kEmptyDate);
     if (from == 'L' && to == 'N') return Value::number(value.asLogical() ? 1 : 0, newField.length, newField.decimals);

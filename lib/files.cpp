@@ -9,7 +9,8 @@
 #include <thread>
 #include <utility>
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "lib/user_prompt.h"
 #include "platform/dispatch.h"
 #include "platform/drives.h"
@@ -92,16 +93,16 @@ std::string FULLPATH(const std::string& path)
 
 std::string CFILEEXT(const std::string& name)
 {
-    std::string last = lastComponent(trimBlanks(name));
+    std::string last = lastComponent(xbase::trimBlanks(name));
     std::size_t dot = last.rfind('.');
-    return dot == std::string::npos ? std::string() : trimBlanks(last.substr(dot + 1));
+    return dot == std::string::npos ? std::string() : xbase::trimBlanks(last.substr(dot + 1));
 }
 
 std::string CFILENOEXT(const std::string& name)
 {
-    std::string last = lastComponent(trimBlanks(name));
+    std::string last = lastComponent(xbase::trimBlanks(name));
     std::size_t dot = last.rfind('.');
-    return trimBlanks(dot == std::string::npos ? last : last.substr(0, dot));
+    return xbase::trimBlanks(dot == std::string::npos ? last : last.substr(0, dot));
 }
 
 std::string CURPATH()
@@ -114,7 +115,7 @@ bool LFNFNAME(const std::string& name)
 {
     static constexpr std::array<const char*, 11> kDevices = {"NUL",  "CON",  "PRN",  "AUX",  "LPT1", "LPT2",
                                                              "LPT3", "COM1", "COM2", "COM3", "COM4"};
-    std::string n = xbase::upperAscii(trimBlanks(name));
+    std::string n = xbase::upperAscii(xbase::trimBlanks(name));
     if (n.empty() || n.find_first_of("\"*/:<>?\\|") != std::string::npos) return false;
     for (const char* device : kDevices) {
         if (n == device) return false;

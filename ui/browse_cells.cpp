@@ -1,7 +1,8 @@
 // Placement of the grid's cell and header drawing.
 #include "ui/browse_cells.h"
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/gdi_defs.h"
 
 namespace ui {
@@ -12,7 +13,7 @@ using platform::RECT;
 Justify JustifyOf(const xbase::Value& v)
 {
     if (v.isLogical() && v.asLogical()) return Justify::Right;
-    if (v.isText() && lib::upperAscii(lib::trimBlanks(v.asText())) == "C") return Justify::Centre;
+    if (v.isText() && xbase::upperAscii(xbase::trimBlanks(v.asText())) == "C") return Justify::Centre;
     return Justify::Left;
 }
 
@@ -32,7 +33,7 @@ platform::UINT CellTextFormat(Justify j)
 
 std::string TRIMDATA(std::string_view cText, Justify j)
 {
-    return j == Justify::Left ? std::string(cText) : lib::trimBlanks(std::string(cText));
+    return j == Justify::Left ? std::string(cText) : xbase::trimBlanks(std::string(cText));
 }
 
 RECT CellBackground(const BrowseGeometry& g, int nRow, const BrowseColumn& c, bool lCellLines)

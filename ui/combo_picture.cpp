@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 
 namespace ui {
 
@@ -13,7 +14,7 @@ void CBPICTURE(EditControl& oComboEdit, std::string_view cPicture)
     int nCaret = oComboEdit.GetSel().nStart;
     std::string cText = oComboEdit.GetText();
     if (cPicture == "@!") {
-        cText = lib::upperAscii(std::move(cText));
+        cText = xbase::upperAscii(std::move(cText));
     } else if (cPicture == "9") {
         const auto it = std::find_if(cText.begin(), cText.end(), [](char c) { return c < '0' || c > '9'; });
         if (it != cText.end()) {

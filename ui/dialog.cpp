@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi_syscolor.h"
 #include "platform/gui/menu_menus.h"
@@ -24,7 +25,7 @@ bool lModalRunning = false;  // a modal dialog box runs its loop
 
 constexpr double kWiden = 1.16668;
 
-bool upperEquals(const std::string& a, const char* b) { return lib::upperAscii(a) == b; }
+bool upperEquals(const std::string& a, const char* b) { return xbase::upperAscii(a) == b; }
 
 // The modal dialog procedure: the object travels as the creation parameter and is kept in the
 // window's user data; the init-dialog message carries the dialog's own handle to HandleEvent.
@@ -89,7 +90,7 @@ void TDialog::New(const DialogArgs& a) {
     nLeft = a.nLeft;
     nBottom = a.nHeight ? a.nHeight : a.nBottom;
     nRight = a.nWidth ? a.nWidth : a.nRight;
-    cCaption = lib::trimRight(a.cCaption);
+    cCaption = xbase::trimRight(a.cCaption);
     cResName = a.cResName;
     nStyle = a.nStyle ? a.nStyle
                       : DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU |

@@ -2,7 +2,8 @@
 // layer's static texts paint their text without filling a background, so what is left here is
 // to keep the platform from erasing behind them and from repainting them on a change of the
 // keyboard cues; their previous procedure is kept in the property "__KVTRANS".
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/win_message.h"
 #include "ui/dialog.h"
 
@@ -29,7 +30,7 @@ LRESULT transparentStaticProc(HWND hWnd, UINT nMsg, WPARAM nWParam, LPARAM nLPar
 
 void FIXSAYS(HWND hDlg) {
     for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (lib::upperAscii(GetClassName(h)) != "STATIC") continue;
+        if (xbase::upperAscii(GetClassName(h)) != "STATIC") continue;
         if (DWORD(GetWindowLong(h, GWL_STYLE)) & kNotText) continue;
         if (GetProp(h, kPrevProc)) continue;
         SetProp(h, kPrevProc, LPARAM(SubclassWindow(h, transparentStaticProc)));

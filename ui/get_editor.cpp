@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/win_constants.h"
 #include "xbase/date.h"
 #include "xbase/number_text.h"
@@ -31,7 +32,7 @@ bool isLetter(char ch)
     return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
 }
 
-char upper(char c) { return lib::upperAscii(std::string(1, c)).front(); }
+char upper(char c) { return xbase::upperAscii(std::string(1, c)).front(); }
 
 // The picture without "Z": while a number is edited, zero shows as 0.
 std::string withoutZeroBlank(const std::string& cPicture)
@@ -80,7 +81,7 @@ bool GetEditor::BadDate(const std::string& cText)
 {
     std::string cDigits = cText;
     std::erase(cDigits, '/');
-    return !lib::trimBlanks(cDigits).empty() && xbase::CTOD(cText) == xbase::kEmptyDate;
+    return !xbase::trimBlanks(cDigits).empty() && xbase::CTOD(cText) == xbase::kEmptyDate;
 }
 
 bool GetEditor::BadNumber(const std::string& cFormatted) { return cFormatted.starts_with('*'); }
@@ -89,7 +90,7 @@ void GetEditor::SetCode(const std::optional<std::string>& cGiven)
 {
     if (!cGiven) return;
     const Value v = VarGet();
-    const bool lEmpty = v.isText() ? lib::trimBlanks(v.asText()).empty() : v == Value();
+    const bool lEmpty = v.isText() ? xbase::trimBlanks(v.asText()).empty() : v == Value();
     cCode = lEmpty ? std::string() : *cGiven;
 }
 
@@ -103,7 +104,7 @@ void GetEditor::Initiate()
 void GetEditor::DispText()
 {
     const Value v = VarGet();
-    const std::string cPic = lib::trimBlanks(cPicture);
+    const std::string cPic = xbase::trimBlanks(cPicture);
     const std::string cTyped = oEdit_.GetText();
     std::string cText;
     switch (v.type()) {
@@ -111,7 +112,7 @@ void GetEditor::DispText()
         const std::string cFormatted = xbase::TRANSFORM(v, lFocused_ ? withoutZeroBlank(cPic) : cPic);
         // What was typed stays in view when it makes a number the mask cannot show.
         if (BadNumber(cFormatted) && !cTyped.empty()) return;
-        cText = lib::trimBlanks(cFormatted);
+        cText = xbase::trimBlanks(cFormatted);
         break;
     }
     case xbase::Type::Date:
@@ -121,7 +122,7 @@ void GetEditor::DispText()
         break;
     case xbase::Type::Text:
         cText = xbase::TRANSFORM(v, cPic);
-        if (!HasTemplates()) cText = lib::trimRight(cText);
+        if (!HasTemplates()) cText = xbase::trimRight(cText);
         break;
     default: cText = xbase::TRANSFORM(v, cPic); break;
     }
@@ -165,7 +166,7 @@ void GetEditor::Assign()
         VarPut(Value::number(xbase::VAL(cText).value, old.width, old.decimals));
         break;
     }
-    case xbase::Type::Logical: VarPut(Value::logical(lib::trimBlanks(cText) == "T")); break;
+    case xbase::Type::Logical: VarPut(Value::logical(xbase::trimBlanks(cText) == "T")); break;
     default: break;
     }
 }

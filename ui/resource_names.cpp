@@ -5,14 +5,6 @@
 
 namespace ui {
 
-std::string upperAscii(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return upper;
-}
-
 bool hasExtension(std::string_view name, std::string_view extension)
 {
     if (name.size() <= extension.size()) return false;

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "xbase/ascii_case.h"
+
 namespace ui {
 
-std::string upperAscii(std::string_view text);
+using xbase::upperAscii;
+
 // Whether the name ends in "." + the extension, compared in upper case.
 bool hasExtension(std::string_view name, std::string_view extension);
 // Whether a file of that name exists ("\" taken as a separator).

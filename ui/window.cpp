@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "platform/gui/gdi_syscolor.h"
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
 #include "ui/window_state.h"
@@ -31,8 +32,8 @@ void TWindow::New(const WindowArgs& a) {
     DWORD style = a.nStyle;
     if (!style) {
         style = WS_CLIPCHILDREN;
-        if (lib::upperAscii(a.cBorder) == "NONE") style |= WS_POPUP;
-        if (lib::upperAscii(a.cBorder) == "SINGLE") style |= WS_THICKFRAME;
+        if (xbase::upperAscii(a.cBorder) == "NONE") style |= WS_POPUP;
+        if (xbase::upperAscii(a.cBorder) == "SINGLE") style |= WS_THICKFRAME;
         if (a.lCaption) {
             style |= WS_CAPTION;
             if (a.lSysMenu) style |= WS_SYSMENU;

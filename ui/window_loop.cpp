@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/win_message.h"
 #include "ui/window_state.h"
 
@@ -17,7 +18,7 @@ namespace {
 // The show command of a show mode: its position in the list minus one.
 int showCommand(const std::string& cShow) {
     static constexpr std::array<const char*, 4> kModes = {"HIDDEN", "NORMAL", "ICONIZED", "MAXIMIZED"};
-    const std::string mode = lib::upperAscii(cShow);
+    const std::string mode = xbase::upperAscii(cShow);
     for (std::size_t n = 0; n < kModes.size(); ++n)
         if (mode == kModes[n]) return int(n);
     return -1;

@@ -5,7 +5,8 @@
 // control that shares its container's brush never ends it under the container.
 #include <map>
 
-#include "lib/text.h"
+#include "xbase/ascii_case.h"
+#include "xbase/blanks.h"
 #include "platform/gui/gdi.h"
 #include "platform/gui/win_message.h"
 #include "ui/brush.h"
@@ -46,7 +47,7 @@ std::shared_ptr<TBrush> solidBrush(COLORREF nColor) { return ownBrush(std::make_
 HICON TWindow::iconHandle() const { return oIcon ? oIcon->hIcon : nullptr; }
 
 bool TWindow::Register(std::optional<UINT> nClsStyle) {
-    const std::string cls = lib::upperAscii(ClassName());
+    const std::string cls = xbase::upperAscii(ClassName());
     if (registeredClasses()[cls]) return true;
     if (!nClrPane) nClrPane = GetSysColor(COLOR_WINDOW);
     if (!oBrush) oBrush = solidBrush(*nClrPane);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "xbase/ascii_case.h"
 #include "xbase/date.h"
 #include "xbase/expr_error.h"
 #include "xbase/expr_functions.h"
@@ -117,13 +118,6 @@ std::string code(int n)
 {
     std::string s = std::to_string(n);
     return std::string(10 - s.size(), ' ') + s;
-}
-
-std::string upperAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 std::string articleField(int n) { return "ARTIC" + std::to_string(n); }

@@ -1,15 +1,9 @@
-// Small text helpers of the library over Windows-1252 bytes: upper case of the letters a-z only
-// (the one helper of xbase/ascii_case.h, so that names and keys never depend on the locale) and
-// blanks removed at the ends.
+// Blanks removed at the ends of Windows-1252 text, as field values are padded with them.
 #pragma once
 
 #include <string>
 
-#include "xbase/ascii_case.h"
-
-namespace lib {
-
-using xbase::upperAscii;
+namespace xbase {
 
 inline std::string trimRight(std::string s)
 {
@@ -23,4 +17,4 @@ inline std::string trimBlanks(const std::string& s)
     return first == std::string::npos ? std::string() : trimRight(s.substr(first));
 }
 
-}  // namespace lib
+}  // namespace xbase
