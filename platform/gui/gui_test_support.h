@@ -2,10 +2,16 @@
 // under ctest) and small helpers to run the event loop until something has happened.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/win_window.h"
 
 namespace platform::testing {
@@ -32,6 +38,22 @@ inline HWND makeWindow(const char* className, WNDPROC proc, DWORD style, int wid
     wc.style = classStyle;
     RegisterClass(wc);
     return CreateWindowEx(0, className, className, style, 0, 0, width, height, nullptr, 0);
+}
+
+// The template of that name in a test's template text, which is read once.
+inline const DialogTemplate& dialogTemplate(const char* text, const char* name) {
+    static std::map<const char*, std::vector<DialogTemplate>> read;
+    auto it = read.find(text);
+    if (it == read.end()) {
+        std::string error;
+        auto parsed = parseDialogTemplates(text, &error);
+        EXPECT_TRUE(parsed) << error;
+        it = read.emplace(text, parsed ? *parsed : std::vector<DialogTemplate>{}).first;
+    }
+    for (const DialogTemplate& t : it->second)
+        if (t.name == name) return t;
+    static const DialogTemplate none;
+    return none;
 }
 
 }  // namespace platform::testing

@@ -81,6 +81,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return fillWithBrush(reinterpret_cast<HDC>(wParam), r, w->classBrush) ? 1 : 0;
     }
     case WM_NCHITTEST: return HTCLIENT;
+    case WM_SETCURSOR: return defaultSetCursor(*w, wParam, lParam);
     case WM_MOUSEWHEEL:
         // An unhandled wheel goes on to the parent, as a scrolled list inside a window expects.
         return w->parent ? SendMessage(w->parent->hwnd, msg, wParam, lParam) : 0;

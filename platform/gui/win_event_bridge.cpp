@@ -120,9 +120,13 @@ bool mouse(Window& w, QObject* target, QMouseEvent* m) {
     const QPoint p = static_cast<QWidget*>(target)->mapTo(w.frame->window(), m->position().toPoint());
     const QPoint client = w.client->mapFrom(w.frame->window(), p);
     setCurrentMessageInfo(m->source() == Qt::MouseEventNotSynthesized ? 0 : LPARAM(0xFF515700));
+    const UINT msg = m->type() == QEvent::MouseMove ? WM_MOUSEMOVE
+                                                    : mouseMessage(m->type(), m->button(), w.classStyle & CS_DBLCLKS);
+    const HWND hwnd = w.hwnd;
+    chooseCursor(w, msg);
+    if (!windowFromHandle(hwnd)) return true;
     if (m->type() == QEvent::MouseMove)
         return !deliverFromQt(w, WM_MOUSEMOVE, keyFlags(m->buttons(), m->modifiers()), packPoint(client));
-    const UINT msg = mouseMessage(m->type(), m->button(), w.classStyle & CS_DBLCLKS);
     return !deliverFromQt(w, msg, keyFlags(m->buttons(), m->modifiers()), packPoint(client));
 }
 

@@ -59,18 +59,7 @@ DIALOG ASK 20 20 120 50
 END
 )";
 
-const DialogTemplate& templateNamed(const char* name) {
-    static const std::vector<DialogTemplate> all = [] {
-        std::string error;
-        auto parsed = parseDialogTemplates(kTemplates, &error);
-        EXPECT_TRUE(parsed) << error;
-        return parsed ? *parsed : std::vector<DialogTemplate>{};
-    }();
-    for (const DialogTemplate& t : all)
-        if (t.name == name) return t;
-    static DialogTemplate none;
-    return none;
-}
+const DialogTemplate& templateNamed(const char* name) { return testing::dialogTemplate(kTemplates, name); }
 
 LRESULT formProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
 

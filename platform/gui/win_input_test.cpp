@@ -8,6 +8,7 @@
 
 #include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_draw.h"
+#include "platform/gui/gdi_icon.h"
 #include "platform/gui/gdi_objects.h"
 #include "platform/gui/gdi_qt.h"
 #include "platform/gui/gui_test_support.h"
@@ -279,6 +280,55 @@ TEST(CloseTest, TheCloseBoxAndAltF4GoThroughTheCloseCommandWhichMayRefuse) {
         }
         DestroyWindow(top);
     }
+}
+
+// Windows that choose the mouse cursor: "PICKER" answers WM_SETCURSOR with the wait cursor,
+// "PLAIN" leaves it to the default procedure (and so to its parent, then its class cursor).
+std::vector<std::pair<WPARAM, LPARAM>> cursorAsks;
+LRESULT cursorProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_SETCURSOR) {
+        cursorAsks.emplace_back(w, l);
+        if (GetClassName(h) == "PICKER") {
+            SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_WAIT)));
+            return 1;
+        }
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+TEST(CursorTest, TheMouseOverAWindowAsksItForItsCursorAndTheDefaultIsTheParentsThenTheClasss) {
+    testing::application();
+    for (const char* name : {"PICKER", "PLAIN"}) {
+        WNDCLASS wc;
+        wc.lpszClassName = name;
+        wc.lpfnWndProc = cursorProc;
+        wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_CROSS));
+        RegisterClass(wc);
+    }
+    struct Case {
+        const char* parentClass;
+        Qt::CursorShape shape;  // over the child, a "PLAIN" window
+        std::size_t asks;       // WM_SETCURSOR messages: the child's, then its parent's
+    };
+    for (const Case c : {Case{"PLAIN", Qt::CrossCursor, 2}, Case{"PICKER", Qt::WaitCursor, 2}}) {
+        SCOPED_TRACE(c.parentClass);
+        HWND parent = CreateWindowEx(0, c.parentClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, 0);
+        HWND child = CreateWindowEx(0, "PLAIN", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 50, parent, 7);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windowFromHandle(parent)->frame));
+        cursorAsks.clear();
+        QWidget* target = windowFromHandle(child)->mouseTarget;
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), target->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        ASSERT_EQ(cursorAsks.size(), c.asks);
+        EXPECT_EQ(cursorAsks[0], std::make_pair(WPARAM(child), MAKELPARAM(WORD(HTCLIENT), WORD(WM_MOUSEMOVE))));
+        EXPECT_EQ(target->cursor().shape(), c.shape);
+        DestroyWindow(parent);
+    }
+    const HCURSOR arrow = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW));
+    const HCURSOR before = SetCursor(arrow);
+    EXPECT_EQ(SetCursor(before), arrow);
+    EXPECT_EQ(GetCursor(), before);
 }
 
 }  // namespace

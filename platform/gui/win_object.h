@@ -57,6 +57,7 @@ public:
     WNDPROC proc = nullptr;
     UINT classStyle = 0;
     HBRUSH classBrush = nullptr;
+    HCURSOR classCursor = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
     int id = 0;
@@ -119,6 +120,11 @@ void setWindowEnabled(Window& w, bool enable);
 // without telling any control of a focus change.
 void reactivateAfterPopup(HWND active);
 HWND parkedFocus();
+
+// Sends WM_SETCURSOR for the mouse message about to reach the window under the mouse; and
+// what the default procedure does with it.
+void chooseCursor(Window& w, UINT mouseMessage);
+LRESULT defaultSetCursor(Window& w, WPARAM wParam, LPARAM lParam);
 
 // Delivers a message made from a Qt event; answers whether it reached the default procedure
 // unchanged, in which case the widget's own Qt handling shall run.

@@ -165,6 +165,7 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     w->proc = it->second.wc.lpfnWndProc ? it->second.wc.lpfnWndProc : DefWindowProc;
     w->classStyle = it->second.wc.style;
     w->classBrush = it->second.wc.hbrBackground;
+    w->classCursor = it->second.wc.hCursor;
     w->style = style;
     w->exStyle = exStyle;
     w->id = id;

@@ -122,6 +122,12 @@ inline constexpr DWORD TME_CANCEL = 0x80000000;
 // Asks for one WM_MOUSELEAVE when the mouse leaves the window.
 bool TrackMouseEvent(TRACKMOUSEEVENT* tme);
 
+// The mouse cursor: SetCursor shows it over the window under the mouse (null hides it) and
+// answers the previous one. Windows choose it when asked with WM_SETCURSOR; by default a
+// window lets its parent choose, and otherwise shows its class cursor.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
 // Dialog base units of the system font: horizontal in the low word, vertical in the high word.
 LONG GetDialogBaseUnits();
 
