@@ -25,7 +25,7 @@ public:
 }  // namespace
 
 FrameWidget::FrameWidget(Window& window, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), window_(window), client_(new ClientWidget(this)) {
+    : QWidget(parent, flags), window_(&window), client_(new ClientWidget(this)) {
     setFocusPolicy(Qt::NoFocus);
     setFocusProxy(client_);
     // A child window takes the focus only when it asks for it (SetFocus), never by a click or
@@ -51,10 +51,11 @@ void FrameWidget::setMenuBar(QMenuBar* bar) {
 }
 
 void FrameWidget::layoutParts() {
+    if (!window_) return;
     // A top-level window's border is the desktop's decoration, outside the window's rectangle;
     // a child window draws its own inside it.
-    const bool bordered = (window_.style & WS_BORDER) || (window_.exStyle & WS_EX_CLIENTEDGE);
-    const int border = bordered && window_.parent ? 1 : 0;
+    const bool bordered = (window_->style & WS_BORDER) || (window_->exStyle & WS_EX_CLIENTEDGE);
+    const int border = bordered && window_->parent ? 1 : 0;
     QRect area = rect().adjusted(border, border, -border, -border);
     if (menuBar_ && menuBar_->isVisibleTo(this)) {
         const int h = menuBar_->sizeHint().height();
@@ -76,7 +77,7 @@ void FrameWidget::layoutParts() {
 void FrameWidget::resizeEvent(QResizeEvent*) { layoutParts(); }
 
 void FrameWidget::paintEvent(QPaintEvent*) {
-    if (!window_.parent || (!(window_.style & WS_BORDER) && !(window_.exStyle & WS_EX_CLIENTEDGE))) return;
+    if (!window_ || !window_->parent || (!(window_->style & WS_BORDER) && !(window_->exStyle & WS_EX_CLIENTEDGE))) return;
     QPainter p(this);
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -21,13 +21,16 @@ public:
     void setMenuBar(QMenuBar* bar);
     // Lays the menu bar, scroll bars and client out inside the frame.
     void layoutParts();
+    // Called when the window is destroyed: the widget itself goes later (deleteLater), and the
+    // geometry and paint events Qt may still deliver to it until then must not reach the window.
+    void detachWindow() { window_ = nullptr; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Window& window_;
+    Window* window_;
     QWidget* client_;
     QScrollBar* bars_[2] = {nullptr, nullptr};
     QMenuBar* menuBar_ = nullptr;

@@ -244,6 +244,7 @@ bool DestroyWindow(HWND hwnd) {
         for (QWidget* wd : {w->frame.data(), w->client.data(), w->inputTarget.data(),
                             w->mouseTarget.data()})
             if (wd) wd->setProperty(kWindowProperty, QVariant());
+        if (auto* frame = dynamic_cast<FrameWidget*>(w->frame.data())) frame->detachWindow();
         w->frame->deleteLater();
     }
     delete w;
