@@ -12,6 +12,7 @@
 #include "storage/order_commands.h"
 #include "storage/table_test_support.h"
 #include "ui/browse_test_support.h"
+#include "ui/clients_table_test_support.h"
 
 namespace ui {
 namespace {
@@ -20,16 +21,7 @@ using browse_testing::GridHarness;
 using xbase::Value;
 using namespace storage;
 
-constexpr char kAlias[] = "CLIENTI";
-
-std::string Name(long nPos) { return "Cliente " + std::to_string(nPos); }
-
-// The internal code of the client at position k: k right-aligned in 10 characters.
-std::string Code(long k)
-{
-    std::string s = std::to_string(k);
-    return std::string(10 - s.size(), ' ') + s;
-}
+using namespace ui::clients_testing;
 
 class TableGridTest : public storage::testing::TableTest {
 protected:
@@ -45,25 +37,11 @@ protected:
         RDDSETDEFAULT(Value::text(previousDriver_));
     }
 
-    // CLIENTI with n records appended from the last code down, so that record r holds the
-    // client at position n + 1 - r of the order on CODICE (built for undeleted records only).
+    // CLIENTI with n records (see clients_table_test_support.h), shown through the skipper.
     void MakeClients(long n)
     {
-        const Value s = Value::array(
-            {Value::array({Value::text("CODICE"), Value::text("C"), Value::number(10), Value::number(0)}),
-             Value::array({Value::text("NOME"), Value::text("C"), Value::number(20), Value::number(0)})});
-        ASSERT_TRUE(DBCREATE(Value::text(kAlias), s));
-        ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text(kAlias), Value::text(kAlias)));
-        for (long k = n; k >= 1; --k) {
-            ASSERT_TRUE(DBAPPEND());
-            FIELDPUT(1, Value::text(Code(k)));
-            FIELDPUT(2, Value::text(Name(k)));
-        }
-        OrderCondition c;
-        c.forText = "!DELETED()";
-        ASSERT_TRUE(ORDCONDSET(c));
-        ASSERT_TRUE(ORDCREATE(Value::text(kAlias), Value::text(kAlias), Value::text("CODICE")));
-        DBGOTOP();
+        ui::clients_testing::MakeClients(n);
+        if (::testing::Test::HasFatalFailure()) return;
         g.Start(&oSkipper, [] {
             const int nPrevious = SELECT();
             DBSELECTAREA(Value::text(kAlias));

@@ -17,6 +17,7 @@
 #include "storage/order_commands.h"
 #include "storage/table_test_support.h"
 #include "ui/browse_cells.h"
+#include "ui/clients_table_test_support.h"
 #include "ui/dialog.h"
 #include "ui/get.h"
 #include "ui/multiget.h"
@@ -31,14 +32,7 @@ using namespace storage;
 using namespace ui::testing;
 using xbase::Value;
 
-constexpr char kAlias[] = "CLIENTI";
-
-std::string Name(long k) { return "Cliente " + std::to_string(k); }
-
-std::string Code(long k) {
-    std::string s = std::to_string(k);
-    return std::string(10 - s.size(), ' ') + s;
-}
+using namespace ui::clients_testing;
 
 QImage shot(HWND hWnd) { return windowFromHandle(hWnd)->client->grab().toImage(); }
 
@@ -55,25 +49,6 @@ protected:
         RDDSETDEFAULT(Value::text(previousDriver_));
     }
 
-    // CLIENTI with n records, indexed on CODICE for undeleted records only, appended from the
-    // last code down so that the order is not the order of the record numbers.
-    void MakeClients(long n) {
-        const Value s = Value::array(
-            {Value::array({Value::text("CODICE"), Value::text("C"), Value::number(10), Value::number(0)}),
-             Value::array({Value::text("NOME"), Value::text("C"), Value::number(20), Value::number(0)})});
-        ASSERT_TRUE(DBCREATE(Value::text(kAlias), s));
-        ASSERT_TRUE(DBUSEAREA(Value::logical(true), {}, Value::text(kAlias), Value::text(kAlias)));
-        for (long k = n; k >= 1; --k) {
-            ASSERT_TRUE(DBAPPEND());
-            FIELDPUT(1, Value::text(Code(k)));
-            FIELDPUT(2, Value::text(Name(k)));
-        }
-        OrderCondition c;
-        c.forText = "!DELETED()";
-        ASSERT_TRUE(ORDCONDSET(c));
-        ASSERT_TRUE(ORDCREATE(Value::text(kAlias), Value::text(kAlias), Value::text("CODICE")));
-        DBGOTOP();
-    }
 
     // The list form with its grid bound by identifier: one column of names plus a filler.
     void Bind() {
