@@ -18,11 +18,6 @@ using namespace platform;
 using testing::Canvas;
 
 bool isLive(HGDIOBJ object) { return object && GetObjectA(object, 0, nullptr) != 0; }
-template <GdiHandle T>
-bool isLive(T* object)
-{
-    return object && isLive(toGdiObject(object));
-}
 
 // What the brush paints over a small canvas.
 COLORREF paints(HBRUSH brush, int x = 1, int y = 1)
@@ -64,7 +59,7 @@ TEST(Brush, TheNullStyleIsTheHollowStockBrushAndOutlivesEnd)
 {
     testing::application();
     TBrush brush("null", RGB(255, 0, 0));
-    EXPECT_EQ(toGdiObject(brush.hBrush), GetStockObject(NULL_BRUSH));
+    EXPECT_EQ(HGDIOBJ(brush.hBrush), GetStockObject(NULL_BRUSH));
     brush.End();
     EXPECT_TRUE(isLive(GetStockObject(NULL_BRUSH)));
 }

@@ -60,7 +60,7 @@ TEST(Font, AStockFaceNameInAnyCaseTakesTheStockFontWhateverTheHeight)
     for (const Case& c : cases) {
         TFont font(c.face, 0, 99, false, true);
         HGDIOBJ stock = GetStockObject(c.stock);
-        EXPECT_EQ(toGdiObject(font.hFont), stock) << c.face;
+        EXPECT_EQ(HGDIOBJ(font.hFont), stock) << c.face;
         const LOGFONTA log = describe(font.hFont);
         EXPECT_EQ(font.nInpHeight, log.lfHeight) << c.face;
         EXPECT_EQ(font.cFaceName, std::string(log.lfFaceName)) << c.face;

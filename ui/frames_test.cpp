@@ -39,7 +39,7 @@ TEST(Frames, EachFunctionDrawsTheWholeOutlineWithItsTwoPens)
         HPEN own = CreatePen(PS_SOLID, 1, RGB(0, 0, 200));
         SelectObject(canvas.dc, own);
         c.draw(canvas.dc);
-        EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_PEN), toGdiObject(own)) << c.name;
+        EXPECT_EQ(GetCurrentObject(canvas.dc, OBJ_PEN), HGDIOBJ(own)) << c.name;
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 14; ++x) {
                 const bool onFirst = (x == 3 && y >= 2 && y <= 6) || (y == 2 && x >= 3 && x <= 9);

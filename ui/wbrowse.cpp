@@ -43,7 +43,7 @@ void line(HDC hDC, int x1, int y1, int x2, int y2) {
 class PenScope {
 public:
     PenScope(HDC hDC, COLORREF nColor) : hDC_(hDC), hPen_(CreatePen(PS_SOLID, 1, nColor)) {
-        hOld_ = SelectObject(hDC_, toGdiObject(hPen_));
+        hOld_ = SelectObject(hDC_, hPen_);
     }
     ~PenScope() {
         SelectObject(hDC_, hOld_);
@@ -142,7 +142,7 @@ void TWBrowse::Default() {
 void TWBrowse::Measure() {
     if (!hWnd) return;
     HDC hMeasure = platform::GetDC(hWnd);
-    const HGDIOBJ hOld = SelectObject(hMeasure, toGdiObject(oFont->hFont));
+    const HGDIOBJ hOld = SelectObject(hMeasure, oFont->hFont);
     TEXTMETRICA tm;
     GetTextMetricsA(hMeasure, &tm);
     SelectObject(hMeasure, hOld);
@@ -254,7 +254,7 @@ void TWBrowse::PaintAll(HDC hTarget, const std::vector<BrowseRow>& aRows) {
     HBRUSH hBack = CreateSolidBrush(nClrPane.value_or(kWhite));
     FillRect(hDC, &r, hBack);
     DeleteObject(hBack);
-    const HGDIOBJ hOldFont = SelectObject(hDC, toGdiObject(oFont->hFont));
+    const HGDIOBJ hOldFont = SelectObject(hDC, oFont->hFont);
     if (oNav.oGeom.lHeaders()) PaintHeader(hDC);
     for (std::size_t n = 0; n < aRows.size(); ++n) {
         const int nRow = int(n) + 1;
@@ -321,7 +321,7 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
         nFore = nClrForeFocus;
         nBack = lFocus ? nClrBackFocus : kNoFocusBack;
     }
-    const HGDIOBJ hOldFont = SelectObject(hTarget, toGdiObject(oFont->hFont));
+    const HGDIOBJ hOldFont = SelectObject(hTarget, oFont->hFont);
     SetBkMode(hTarget, TRANSPARENT);
     std::optional<PenScope> pen;
     if (lLines) pen.emplace(hTarget, GetSysColor(COLOR_BTNSHADOW));
@@ -341,7 +341,7 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
                 if (GetObjectA(hBmp, sizeof bm, &bm)) {
                     const POINT at = CellBitmapOrigin(g, nRow, c, j, int(bm.bmWidth), int(bm.bmHeight));
                     HDC hMem = CreateCompatibleDC(hTarget);
-                    const HGDIOBJ hOldBmp = SelectObject(hMem, toGdiObject(hBmp));
+                    const HGDIOBJ hOldBmp = SelectObject(hMem, hBmp);
                     BitBlt(hTarget, at.x, at.y, int(bm.bmWidth), int(bm.bmHeight), hMem, 0, 0, SRCCOPY);
                     SelectObject(hMem, hOldBmp);
                     DeleteDC(hMem);

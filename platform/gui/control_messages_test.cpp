@@ -161,6 +161,39 @@ TEST_F(ControlTest, ATooltipShowsItsTitleIconAndTextWithinTheMaximumWidth) {
     EXPECT_FALSE(tipWidget->isVisible());
 }
 
+TEST_F(ControlTest, ATooltipAddedWhileTheMouseIsAlreadyOverItsToolStillShows) {
+    HWND tool = make("STATIC", SS_NOTIFY, "Passa qui");
+    HWND other = CreateWindowEx(0, "STATIC", "Altro", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 10, 60, 200, 24, parent, 101);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windowFromHandle(parent)->frame));
+    QWidget* over = windowFromHandle(tool)->mouseTarget;
+    QTest::mouseMove(windowFromHandle(other)->mouseTarget, QPoint(5, 5));
+    QTest::mouseMove(over, QPoint(20, 10));
+    ASSERT_TRUE(testing::settle([&] { return over->underMouse(); }));
+
+    HWND tip = CreateWindowEx(0, "tooltips_class32", "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, parent, 0);
+    ASSERT_NE(tip, nullptr);
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(10, 0));
+    TOOLINFO ti;
+    ti.hwnd = tool;
+    ti.text = "Già sotto il mouse";
+    ASSERT_EQ(SendMessage(tip, TTM_ADDTOOL, 0, LPARAM(&ti)), 1);
+    QWidget* tipWidget = windowFromHandle(tip)->frame;
+    EXPECT_TRUE(testing::settle([&] { return tipWidget->isVisible(); }));
+    bool showsText = false;
+    for (QLabel* l : tipWidget->findChildren<QLabel*>()) showsText |= l->text() == QString::fromLatin1(ti.text.c_str());
+    EXPECT_TRUE(showsText);
+
+    // Leaving the tool hides it; a tool added while the mouse is elsewhere waits for the mouse.
+    QTest::mouseMove(windowFromHandle(other)->mouseTarget, QPoint(5, 5));
+    EXPECT_TRUE(testing::settle([&] { return !tipWidget->isVisible(); }));
+    HWND third = CreateWindowEx(0, "STATIC", "Terzo", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 10, 110, 200, 24, parent, 102);
+    ti.hwnd = third;
+    ASSERT_EQ(SendMessage(tip, TTM_ADDTOOL, 0, LPARAM(&ti)), 1);
+    QTest::qWait(60);
+    EXPECT_FALSE(tipWidget->isVisible());
+    DestroyWindow(tip);
+}
+
 // A subclass of an edit field that records the editing commands it receives, refuses pastes
 // while told to, and reads the text right after passing a character on.
 WNDPROC editBefore = nullptr;

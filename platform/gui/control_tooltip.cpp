@@ -107,6 +107,9 @@ LRESULT toolTipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         tip->text->setText(fromCp1252(info->text));
         tool->mouseTarget->installEventFilter(tip);
         if (tool->client != tool->mouseTarget) tool->client->installEventFilter(tip);
+        // The mouse may already rest on the tool (a tip made on a mouse move over it): no
+        // enter event is coming, so the wait starts now.
+        if (tool->mouseTarget->underMouse() || tool->client->underMouse()) tip->showTimer.start(tip->initialDelay);
         return 1;
     }
     case TTM_DELTOOL: {

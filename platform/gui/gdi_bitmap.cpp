@@ -19,11 +19,7 @@ namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr char kBmpMagic[] = "BM";
 
-Bitmap* bitmapOf(HBITMAP handle)
-{
-    auto* object = GdiObject::live(handle);
-    return object && object->kind == GdiObject::Kind::Bitmap ? static_cast<Bitmap*>(object) : nullptr;
-}
+Bitmap* bitmapOf(HBITMAP handle) { return GdiObject::liveAs<Bitmap>(handle); }
 
 int rowBytes(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
 
@@ -66,7 +62,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
     if (width < 0 || height < 0) return nullptr;
     QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
     image.fill(Qt::black);
-    return new Bitmap(std::move(image));
+    return handleOf(new Bitmap(std::move(image)));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits)
@@ -90,7 +86,7 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
         }
     auto* bm = new Bitmap(std::move(image));
     bm->monochrome = bitsPerPixel == 1;
-    return bm;
+    return handleOf(bm);
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, DWORD)
@@ -103,7 +99,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, void*, 
     image.fill(0);
     auto* bm = new Bitmap(std::move(image), topDown);
     if (bits && topDown) *bits = bm->image.bits();
-    return bm;
+    return handleOf(bm);
 }
 
 HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
@@ -127,7 +123,7 @@ HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const vo
     file.append(static_cast<const char*>(bits), pixelBytes);
     QImage image;
     if (!image.loadFromData(file, "BMP")) return nullptr;
-    return new Bitmap(image.convertToFormat(QImage::Format_RGB32));
+    return handleOf(new Bitmap(image.convertToFormat(QImage::Format_RGB32)));
 }
 
 int GetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT)
@@ -198,7 +194,7 @@ HBITMAP LoadBitmapA(HINSTANCE, const char* name)
     if (!image.loadFromData(findImageResource(ResourceKind::Bitmap, name))) return nullptr;
     auto* bm = new Bitmap(thirtyTwoBits(image));
     bm->monochrome = image.depth() == 1;
-    return bm;
+    return handleOf(bm);
 }
 
 void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int height, UINT flags)
@@ -206,10 +202,10 @@ void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int
     const bool fromFile = flags & LR_LOADFROMFILE;
     switch (type) {
         case IMAGE_BITMAP: {
-            HBITMAP bm = fromFile ? loadBitmapFile(name ? name : "") : LoadBitmapA(instance, name);
-            if (bm && width > 0 && height > 0)
+            HBITMAP handle = fromFile ? loadBitmapFile(name ? name : "") : LoadBitmapA(instance, name);
+            if (Bitmap* bm = bitmapOf(handle); bm && width > 0 && height > 0)
                 bm->image = bm->image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            return bm;
+            return handle;
         }
         case IMAGE_ICON: return fromFile ? ExtractIconA(instance, name, 0) : LoadIconA(instance, name);
         case IMAGE_CURSOR: return fromFile ? LoadCursorFromFileA(name) : LoadCursorA(instance, name);
@@ -225,7 +221,7 @@ HBITMAP loadBitmapFile(const std::string& path)
     if (image.isNull()) return nullptr;
     auto* bm = new Bitmap(thirtyTwoBits(image), true);
     bm->monochrome = image.depth() == 1;  // a 1-bit file blits in the target's colours
-    return bm;
+    return handleOf(bm);
 }
 
 bool saveBitmapFile(HBITMAP handle, const std::string& path)
@@ -259,7 +255,7 @@ HBITMAP createGrayBitmap(HBITMAP handle)
             row[x] = qRgb(g, g, g);
         }
     }
-    return new Bitmap(std::move(grey));
+    return handleOf(new Bitmap(std::move(grey)));
 }
 
 }  // namespace platform

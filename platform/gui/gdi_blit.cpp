@@ -207,7 +207,7 @@ BOOL drawGrayBitmap(HDC hdc, HBITMAP bitmap, int x, int y)
     if (!grey) return false;
     HDC memory = CreateCompatibleDC(hdc);
     HGDIOBJ previous = SelectObject(memory, grey);
-    const QImage& pixels = grey->image;
+    const QImage& pixels = GdiObject::liveAs<Bitmap>(grey)->image;
     const QRgb key = pixels.pixel(0, 0);
     const BOOL done = TransparentBlt(hdc, x, y, pixels.width(), pixels.height(), memory, 0, 0, pixels.width(),
                                      pixels.height(), RGB(BYTE(qRed(key)), BYTE(qGreen(key)), BYTE(qBlue(key))));

@@ -7,16 +7,16 @@
 #include <QPrinter>
 #include <QScreen>
 #include <cmath>
-#include <unordered_set>
 
 #include "platform/gui/gdi_state.h"
+#include "platform/gui/handle_table.h"
 
 namespace platform {
 namespace {
 
-std::unordered_set<const void*>& liveContexts()
+HandleTable<DeviceContext, HDC>& liveContexts()
 {
-    static std::unordered_set<const void*> all;
+    static HandleTable<DeviceContext, HDC> all;
     return all;
 }
 
@@ -67,18 +67,17 @@ int regionType(const QRegion& r) { return r.isEmpty() ? NULLREGION : r.rectCount
 
 }  // namespace
 
-DeviceContext::DeviceContext(Kind k) : kind(k)
+DeviceContext::DeviceContext(Kind k) : kind(k), handle(liveContexts().add(this))
 {
     exchange(a.pen, stockPen(BLACK_PEN));
     exchange(a.brush, stockBrush(WHITE_BRUSH));
     exchange(a.font, stockFont(SYSTEM_FONT));
     caps = screenCaps();
-    liveContexts().insert(this);
 }
 
 DeviceContext::~DeviceContext()
 {
-    liveContexts().erase(this);
+    liveContexts().remove(handle);
     if (kind == Kind::Painter && painter) painter->restore();
     pagePainter.reset();
     if (printer && inDocument && ownPainter) printer->abort();  // a document never ended is abandoned
@@ -98,10 +97,9 @@ DeviceContext::~DeviceContext()
     }
 }
 
-DeviceContext* DeviceContext::live(const void* handle)
-{
-    return liveContexts().count(handle) ? static_cast<DeviceContext*>(const_cast<void*>(handle)) : nullptr;
-}
+DeviceContext* DeviceContext::live(HDC handle) { return liveContexts().find(handle); }
+
+std::size_t DeviceContext::liveCount() { return liveContexts().liveCount(); }
 
 QPainter* DeviceContext::drawingPainter()
 {
@@ -206,17 +204,17 @@ HDC createPainterDC(QPainter* painter)
         dc->caps.dpiY = device->logicalDpiY();
     }
     dc->syncPainter();
-    return dc;
+    return handleOf(dc);
 }
 
-HDC createInfoDC() { return new DeviceContext(DeviceContext::Kind::Info); }
+HDC createInfoDC() { return handleOf(new DeviceContext(DeviceContext::Kind::Info)); }
 
 HDC CreateCompatibleDC(HDC)
 {
     auto* dc = new DeviceContext(DeviceContext::Kind::Memory);
     dc->bitmap = defaultBitmap();
     ++dc->bitmap->selections;
-    return dc;
+    return handleOf(dc);
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -235,22 +233,22 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
     HGDIOBJ previous = nullptr;
     switch (object->kind) {
         case GdiObject::Kind::Pen:
-            previous = dc->a.pen;
+            previous = handleOf(dc->a.pen);
             exchange(dc->a.pen, static_cast<Pen*>(object));
             break;
         case GdiObject::Kind::Brush:
-            previous = dc->a.brush;
+            previous = handleOf(dc->a.brush);
             exchange(dc->a.brush, static_cast<Brush*>(object));
             break;
         case GdiObject::Kind::Font:
-            previous = dc->a.font;
+            previous = handleOf(dc->a.font);
             exchange(dc->a.font, static_cast<Font*>(object));
             break;
         case GdiObject::Kind::Bitmap: {
             auto* bm = static_cast<Bitmap*>(object);
             if (dc->kind != DeviceContext::Kind::Memory || (bm->selectedIn && bm->selectedIn != dc)) return nullptr;
             dc->closePainter();
-            previous = dc->bitmap;
+            previous = handleOf(dc->bitmap);
             dc->bitmap->selectedIn = nullptr;
             --dc->bitmap->selections;
             dc->bitmap = bm;
@@ -259,7 +257,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
             break;
         }
         case GdiObject::Kind::Region:
-            SelectClipRgn(hdc, static_cast<HRGN>(object));
+            SelectClipRgn(hdc, handleOf(static_cast<Region*>(object)));
             return nullptr;
     }
     return previous;
@@ -270,10 +268,10 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     DeviceContext* dc = DeviceContext::live(hdc);
     if (!dc) return nullptr;
     switch (type) {
-        case OBJ_PEN: return dc->a.pen;
-        case OBJ_BRUSH: return dc->a.brush;
-        case OBJ_FONT: return dc->a.font;
-        case OBJ_BITMAP: return dc->bitmap;
+        case OBJ_PEN: return handleOf(dc->a.pen);
+        case OBJ_BRUSH: return handleOf(dc->a.brush);
+        case OBJ_FONT: return handleOf(dc->a.font);
+        case OBJ_BITMAP: return handleOf(dc->bitmap);
         default: return nullptr;
     }
 }
@@ -475,7 +473,8 @@ int SelectClipRgn(HDC hdc, HRGN handle)
 {
     DeviceContext* dc = DeviceContext::live(hdc);
     if (!dc) return RGN_ERROR;
-    auto* region = static_cast<Region*>(GdiObject::live(handle));
+    auto* region = GdiObject::liveAs<Region>(handle);
+    if (handle && !region) return RGN_ERROR;
     dc->a.clipped = region != nullptr;
     dc->a.clip = region ? region->region : QRegion();
     dc->syncPainter();

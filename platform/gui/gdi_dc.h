@@ -26,11 +26,6 @@ BOOL DeleteDC(HDC hdc);
 // Answers the object of the same kind selected before (null on failure); selecting a region
 // sets the clip and answers null.
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
-template <GdiHandle T>
-HGDIOBJ SelectObject(HDC hdc, T* object)
-{
-    return SelectObject(hdc, toGdiObject(object));
-}
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 inline constexpr UINT OBJ_PEN = 1;
 inline constexpr UINT OBJ_BRUSH = 2;

@@ -66,7 +66,7 @@ TEST(Shapes, RectanglesCoverLeftTopUpToButNotIncludingRightBottom)
         Canvas canvas(20, 20);
         HBRUSH blue = CreateSolidBrush(kBlue);
         SelectObject(canvas.dc, GetStockObject(c.pen));
-        SelectObject(canvas.dc, c.brush < 0 ? toGdiObject(blue) : GetStockObject(c.brush));
+        SelectObject(canvas.dc, c.brush < 0 ? HGDIOBJ(blue) : GetStockObject(c.brush));
         ASSERT_TRUE(Rectangle(canvas.dc, 4, 4, 14, 12));
         const QRect ink = inkBounds(canvas.image(), 0xFFFFFFFF);
         if (c.pen == NULL_PEN) {
@@ -269,7 +269,7 @@ TEST(Objects, AnswerTheirLogicalRecordsAndStayWhileSelected)
     EXPECT_TRUE(DeleteObject(hatch));
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_EQ(GetObjectA(pen, sizeof lp, &lp), 0);
-    EXPECT_EQ(SelectObject(canvas.dc, toGdiObject(pen)), nullptr);
+    EXPECT_EQ(SelectObject(canvas.dc, HGDIOBJ(pen)), nullptr);
 
     // Deleting a context lets go of what it held, in saved states too.
     HDC memory = CreateCompatibleDC(nullptr);

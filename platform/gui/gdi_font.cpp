@@ -151,9 +151,9 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     l.lfQuality = BYTE(quality);
     l.lfPitchAndFamily = BYTE(pitchAndFamily);
     if (face) std::strncpy(l.lfFaceName, face, LF_FACESIZE - 1);
-    return new Font(l);
+    return handleOf(new Font(l));
 }
 
-HFONT CreateFontIndirectA(const LOGFONTA* font) { return font ? new Font(*font) : nullptr; }
+HFONT CreateFontIndirectA(const LOGFONTA* font) { return font ? handleOf(new Font(*font)) : nullptr; }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/gui/gdi_resources.h"
 #include "platform/gui/gdi_state.h"
+#include "platform/gui/handle_table.h"
 
 namespace platform {
 namespace {
@@ -115,27 +116,50 @@ HCURSOR cursorFromBytes(const QByteArray& bytes)
     QPoint hotSpot(-1, -1);
     const QImage image = iconFromBytes(bytes, 0, &hotSpot);
     if (image.isNull()) return nullptr;
-    return new Cursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y()));
+    return (new Cursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y())))->handle;
+}
+
+HandleTable<Icon, HICON>& liveIcons()
+{
+    static HandleTable<Icon, HICON> all;
+    return all;
+}
+
+HandleTable<Cursor, HCURSOR>& liveCursors()
+{
+    static HandleTable<Cursor, HCURSOR> all;
+    return all;
 }
 
 }  // namespace
 
+Icon::Icon(QImage img, bool shared) : handle(liveIcons().add(this)), image(std::move(img)), shared(shared) {}
+Icon::~Icon() { liveIcons().remove(handle); }
+Icon* Icon::live(HICON handle) { return liveIcons().find(handle); }
+std::size_t Icon::liveCount() { return liveIcons().liveCount(); }
+
+Cursor::Cursor(QCursor c, bool shared) : handle(liveCursors().add(this)), cursor(std::move(c)), shared(shared) {}
+Cursor::~Cursor() { liveCursors().remove(handle); }
+Cursor* Cursor::live(HCURSOR handle) { return liveCursors().find(handle); }
+std::size_t Cursor::liveCount() { return liveCursors().liveCount(); }
+
 HICON LoadIconA(HINSTANCE instance, const char* name)
 {
-    if (!instance && IS_INTRESOURCE(name)) return standardIcon(numberOf(name));
+    if (!instance && IS_INTRESOURCE(name)) return standardIcon(numberOf(name))->handle;
     const QImage image = iconFromBytes(findImageResource(ResourceKind::Icon, name), 0, nullptr);
-    return image.isNull() ? nullptr : new Icon(iconImage(image));
+    return image.isNull() ? nullptr : (new Icon(iconImage(image)))->handle;
 }
 
 HICON ExtractIconA(HINSTANCE, const char* file, UINT index)
 {
     const QImage image = iconFromBytes(fileBytes(file), int(index), nullptr);
-    return image.isNull() ? nullptr : new Icon(iconImage(image));
+    return image.isNull() ? nullptr : (new Icon(iconImage(image)))->handle;
 }
 
-BOOL DrawIcon(HDC hdc, int x, int y, HICON icon)
+BOOL DrawIcon(HDC hdc, int x, int y, HICON handle)
 {
     DeviceContext* dc = DeviceContext::live(hdc);
+    Icon* icon = Icon::live(handle);
     if (!dc || !icon) return false;
     if (QPainter* p = dc->drawingPainter()) {
         p->drawImage(QPointF(x, y), icon->image);
@@ -144,8 +168,9 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon)
     return true;
 }
 
-BOOL DestroyIcon(HICON icon)
+BOOL DestroyIcon(HICON handle)
 {
+    Icon* icon = Icon::live(handle);
     if (!icon) return false;
     if (!icon->shared) delete icon;
     return true;
@@ -157,15 +182,16 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name)
         static auto* made = new std::map<int, Cursor*>;  // kept for the life of the program
         Cursor*& cursor = (*made)[numberOf(name)];
         if (!cursor) cursor = new Cursor(QCursor(cursorShape(numberOf(name))), true);
-        return cursor;
+        return cursor->handle;
     }
     return cursorFromBytes(findImageResource(ResourceKind::Cursor, name));
 }
 
 HCURSOR LoadCursorFromFileA(const char* file) { return cursorFromBytes(fileBytes(file)); }
 
-BOOL DestroyCursor(HCURSOR cursor)
+BOOL DestroyCursor(HCURSOR handle)
 {
+    Cursor* cursor = Cursor::live(handle);
     if (!cursor) return false;
     if (!cursor->shared) delete cursor;
     return true;

@@ -4,16 +4,16 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/gui/gdi_state.h"
+#include "platform/gui/handle_table.h"
 
 namespace platform {
 namespace {
 
-std::unordered_set<const void*>& liveObjects()
+HandleTable<GdiObject, HGDIOBJ>& liveObjects()
 {
-    static std::unordered_set<const void*> all;
+    static HandleTable<GdiObject, HGDIOBJ> all;
     return all;
 }
 
@@ -59,13 +59,12 @@ T* makeStock(T* object)
 QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF colorRef(QColor c) { return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())); }
 
-GdiObject::GdiObject(Kind k) : kind(k), serial(nextSerial()) { liveObjects().insert(this); }
-GdiObject::~GdiObject() { liveObjects().erase(this); }
+GdiObject::GdiObject(Kind k) : kind(k), serial(nextSerial()), handle(liveObjects().add(this)) {}
+GdiObject::~GdiObject() { liveObjects().remove(handle); }
 
-GdiObject* GdiObject::live(const void* handle)
-{
-    return liveObjects().count(handle) ? static_cast<GdiObject*>(const_cast<void*>(handle)) : nullptr;
-}
+GdiObject* GdiObject::live(HGDIOBJ handle) { return liveObjects().find(handle); }
+
+std::size_t GdiObject::liveCount() { return liveObjects().liveCount(); }
 
 Pen::Pen(const LOGPEN& l) : GdiObject(Kind::Pen), log(l)
 {
@@ -124,9 +123,9 @@ Brush* stockBrush(int index)
 
 HGDIOBJ GetStockObject(int index)
 {
-    if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return stockBrush(index);
-    if (index >= WHITE_PEN && index <= NULL_PEN) return stockPen(index);
-    if (index >= OEM_FIXED_FONT && index <= DEFAULT_GUI_FONT && index != 15) return stockFont(index);
+    if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return handleOf(stockBrush(index));
+    if (index >= WHITE_PEN && index <= NULL_PEN) return handleOf(stockPen(index));
+    if (index >= OEM_FIXED_FONT && index <= DEFAULT_GUI_FONT && index != 15) return handleOf(stockFont(index));
     return nullptr;
 }
 
@@ -171,14 +170,14 @@ int GetObjectA(HGDIOBJ handle, int size, void* buffer)
 
 HPEN CreatePen(int style, int width, COLORREF color)
 {
-    return new Pen(LOGPEN{UINT(style), {width, 0}, color});
+    return handleOf(new Pen(LOGPEN{UINT(style), {width, 0}, color}));
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return new Brush(LOGBRUSH{BS_SOLID, color, 0}, QBrush(qtColor(color))); }
+HBRUSH CreateSolidBrush(COLORREF color) { return handleOf(new Brush(LOGBRUSH{BS_SOLID, color, 0}, QBrush(qtColor(color)))); }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
-    return new Brush(LOGBRUSH{BS_HATCHED, color, std::uintptr_t(hatch)}, QBrush(qtColor(color), hatchStyle(hatch)));
+    return handleOf(new Brush(LOGBRUSH{BS_HATCHED, color, std::uintptr_t(hatch)}, QBrush(qtColor(color), hatchStyle(hatch))));
 }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap)
@@ -188,7 +187,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
     QImage copy = bm->image.copy();
     auto* brush = new Brush(LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<std::uintptr_t>(bitmap)}, QBrush(copy));
     brush->monochrome = bm->monochrome;
-    return brush;
+    return handleOf(brush);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
@@ -198,14 +197,14 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
         case BS_SOLID: return CreateSolidBrush(brush->lbColor);
         case BS_HATCHED: return CreateHatchBrush(int(brush->lbHatch), brush->lbColor);
         case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
-        case BS_NULL: return new Brush(LOGBRUSH{BS_NULL, 0, 0}, QBrush(Qt::NoBrush));
+        case BS_NULL: return handleOf(new Brush(LOGBRUSH{BS_NULL, 0, 0}, QBrush(Qt::NoBrush)));
         default: return nullptr;
     }
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
-    return new Region(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))));
+    return handleOf(new Region(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)))));
 }
 
 }  // namespace platform

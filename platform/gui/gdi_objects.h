@@ -2,41 +2,15 @@
 // Bitmaps live in gdi_bitmap.h.
 #pragma once
 
-#include <type_traits>
-
 #include "platform/gui/gdi_defs.h"
 
 namespace platform {
-
-// The handle types that stand for graphic objects. Outside the drawing files their classes are
-// only declared, so the conversion to HGDIOBJ is spelled out here: each derives from GdiObject
-// alone, which therefore sits at the start of the object.
-template <class T>
-concept GdiHandle = std::is_same_v<T, Pen> || std::is_same_v<T, Brush> || std::is_same_v<T, Font> ||
-                    std::is_same_v<T, Bitmap> || std::is_same_v<T, Region>;
-
-template <GdiHandle T>
-HGDIOBJ toGdiObject(T* handle)
-{
-    return reinterpret_cast<HGDIOBJ>(handle);
-}
 
 HGDIOBJ GetStockObject(int index);
 // Deleting a stock object does nothing; an object still selected into a context is not deleted.
 BOOL DeleteObject(HGDIOBJ object);
 // Copies LOGPEN, LOGBRUSH, LOGFONTA or BITMAP; with no buffer answers the size it needs.
 int GetObjectA(HGDIOBJ object, int size, void* buffer);
-
-template <GdiHandle T>
-BOOL DeleteObject(T* object)
-{
-    return DeleteObject(toGdiObject(object));
-}
-template <GdiHandle T>
-int GetObjectA(T* object, int size, void* buffer)
-{
-    return GetObjectA(toGdiObject(object), size, buffer);
-}
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);

@@ -9,9 +9,8 @@ namespace platform {
 
 QFont qtFont(HFONT handle)
 {
-    auto* object = GdiObject::live(handle);
-    return object && object->kind == GdiObject::Kind::Font ? static_cast<Font*>(object)->qfont
-                                                           : stockFont(SYSTEM_FONT)->qfont;
+    const Font* font = GdiObject::liveAs<Font>(handle);
+    return font ? font->qfont : stockFont(SYSTEM_FONT)->qfont;
 }
 
 QBrush qtBrush(HBRUSH handle)
@@ -22,12 +21,20 @@ QBrush qtBrush(HBRUSH handle)
 
 QImage qtImage(HBITMAP handle)
 {
-    auto* object = GdiObject::live(handle);
-    return object && object->kind == GdiObject::Kind::Bitmap ? static_cast<Bitmap*>(object)->image : QImage();
+    const Bitmap* bitmap = GdiObject::liveAs<Bitmap>(handle);
+    return bitmap ? bitmap->image : QImage();
 }
 
-QCursor qtCursor(HCURSOR cursor) { return cursor ? cursor->cursor : QCursor(Qt::ArrowCursor); }
+QCursor qtCursor(HCURSOR handle)
+{
+    const Cursor* cursor = Cursor::live(handle);
+    return cursor ? cursor->cursor : QCursor(Qt::ArrowCursor);
+}
 
-QIcon qtIcon(HICON icon) { return icon ? QIcon(QPixmap::fromImage(icon->image)) : QIcon(); }
+QIcon qtIcon(HICON handle)
+{
+    const Icon* icon = Icon::live(handle);
+    return icon ? QIcon(QPixmap::fromImage(icon->image)) : QIcon();
+}
 
 }  // namespace platform

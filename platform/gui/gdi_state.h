@@ -34,15 +34,25 @@ public:
 
     const Kind kind;
     const std::uint64_t serial;  // never reused, so painter caches can tell objects apart
+    const HGDIOBJ handle;        // names this object until it is deleted, and never another
     bool stock = false;          // stock objects are never deleted
     int selections = 0;          // how many contexts hold it selected
 
     // The object behind a handle, or null when the handle names no live object.
-    static GdiObject* live(const void* handle);
+    static GdiObject* live(HGDIOBJ handle);
+    // ... of one kind, or null when the handle names no live object of that kind.
+    template <class T>
+    static T* liveAs(HGDIOBJ handle)
+    {
+        GdiObject* object = live(handle);
+        return object && object->kind == T::kKind ? static_cast<T*>(object) : nullptr;
+    }
+    static std::size_t liveCount();
 };
 
 class Pen : public GdiObject {
 public:
+    static constexpr Kind kKind = Kind::Pen;
     explicit Pen(const LOGPEN& l);
     LOGPEN log;
     QPen qpen;
@@ -50,6 +60,7 @@ public:
 
 class Brush : public GdiObject {
 public:
+    static constexpr Kind kKind = Kind::Brush;
     Brush(const LOGBRUSH& l, QBrush b);
     LOGBRUSH log;
     QBrush qbrush;
@@ -69,6 +80,7 @@ private:
 
 class Font : public GdiObject {
 public:
+    static constexpr Kind kKind = Kind::Font;
     explicit Font(const LOGFONTA& l);
     LOGFONTA log;
     QFont qfont;
@@ -79,6 +91,7 @@ public:
 
 class Bitmap : public GdiObject {
 public:
+    static constexpr Kind kKind = Kind::Bitmap;
     explicit Bitmap(QImage img, bool dibSection = false);
     QImage image;
     bool dibSection;  // pixels addressable by the caller (top-down, 32 bits)
@@ -90,20 +103,42 @@ public:
 
 class Region : public GdiObject {
 public:
+    static constexpr Kind kKind = Kind::Region;
     explicit Region(QRegion r);
     QRegion region;
 };
 
+// The handle of an object, null for none.
+inline HPEN handleOf(const Pen* o) { return o ? static_cast<HPEN>(o->handle) : nullptr; }
+inline HBRUSH handleOf(const Brush* o) { return o ? static_cast<HBRUSH>(o->handle) : nullptr; }
+inline HFONT handleOf(const Font* o) { return o ? static_cast<HFONT>(o->handle) : nullptr; }
+inline HBITMAP handleOf(const Bitmap* o) { return o ? static_cast<HBITMAP>(o->handle) : nullptr; }
+inline HRGN handleOf(const Region* o) { return o ? static_cast<HRGN>(o->handle) : nullptr; }
+
 class Icon {
 public:
-    explicit Icon(QImage img, bool shared = false) : image(std::move(img)), shared(shared) {}
+    explicit Icon(QImage img, bool shared = false);
+    ~Icon();
+    Icon(const Icon&) = delete;
+    Icon& operator=(const Icon&) = delete;
+    static Icon* live(HICON handle);
+    static std::size_t liveCount();
+
+    const HICON handle;
     QImage image;
     bool shared;  // a system icon: destroying it does nothing
 };
 
 class Cursor {
 public:
-    explicit Cursor(QCursor c, bool shared = false) : cursor(std::move(c)), shared(shared) {}
+    explicit Cursor(QCursor c, bool shared = false);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    static Cursor* live(HCURSOR handle);
+    static std::size_t liveCount();
+
+    const HCURSOR handle;
     QCursor cursor;
     bool shared;
 };
@@ -157,9 +192,11 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     // The context behind a handle, or null.
-    static DeviceContext* live(const void* handle);
+    static DeviceContext* live(HDC handle);
+    static std::size_t liveCount();
 
     const Kind kind;
+    const HDC handle;
     DcAttributes a;
     std::vector<DcAttributes> saved;
     DeviceCaps caps;
@@ -205,6 +242,8 @@ public:
 private:
     std::uint64_t penKey_ = 0, brushKey_ = 0, fontKey_ = 0;
 };
+
+inline HDC handleOf(const DeviceContext* dc) { return dc ? dc->handle : nullptr; }
 
 // A brush handle, or a system colour index + 1 given in its place; null when it is neither.
 Brush* resolveBrush(HBRUSH handle);

@@ -62,15 +62,14 @@ HBRUSH GetSysColorBrush(int index)
         b = new Brush(LOGBRUSH{BS_SOLID, c, 0}, QBrush(qtColor(c)));
         b->stock = true;
     }
-    return b;
+    return handleOf(b);
 }
 
 Brush* resolveBrush(HBRUSH handle)
 {
-    if (auto* object = GdiObject::live(handle); object && object->kind == GdiObject::Kind::Brush)
-        return static_cast<Brush*>(object);
+    if (Brush* brush = GdiObject::liveAs<Brush>(handle)) return brush;
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (value >= 1 && value <= kColourCount) return GetSysColorBrush(int(value) - 1);
+    if (value >= 1 && value <= kColourCount) return GdiObject::liveAs<Brush>(GetSysColorBrush(int(value) - 1));
     return nullptr;
 }
 

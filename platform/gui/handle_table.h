@@ -7,16 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 
-template <class Object>
+// Handle is the type the values travel as: a number, or a pointer to a tag type (HMENU, HDC ...).
+template <class Object, class Handle = std::uintptr_t>
 class HandleTable {
 public:
     // Puts the object in a free slot (the longest free one first) and answers its handle value,
     // never 0 and never equal to a value answered before.
-    std::uintptr_t add(Object* object) {
+    Handle add(Object* object) {
         std::uint32_t index;
         if (free_.empty()) {
             index = std::uint32_t(slots_.size());
@@ -29,12 +31,12 @@ public:
         slot.object = object;
         ++slot.generation;
         ++live_;
-        return encode(index, slot.generation);
+        return handleOf(encode(index, slot.generation));
     }
 
     // The object of a handle value, or null when the value names no live object.
-    Object* find(std::uintptr_t value) const {
-        const std::uint64_t v = value;
+    Object* find(Handle handle) const {
+        const std::uint64_t v = valueOf(handle);
         if (v & kLowMask) return nullptr;
         const std::uint64_t index = ((v >> kIndexShift) & kIndexMask);
         if (index == 0 || index > slots_.size()) return nullptr;
@@ -44,12 +46,20 @@ public:
     }
 
     // Frees the slot of a live handle value; later finds of that value answer null.
-    void remove(std::uintptr_t value) {
-        if (!find(value)) return;
+    void remove(Handle handle) {
+        if (!find(handle)) return;
+        const std::uintptr_t value = valueOf(handle);
         const auto index = std::uint32_t(((std::uint64_t(value) >> kIndexShift) & kIndexMask) - 1);
         slots_[index].object = nullptr;
         free_.push_back(index);
         --live_;
+    }
+
+    // Calls f(object) for every live object, in slot order.
+    template <class F>
+    void forEach(F f) const {
+        for (const Slot& slot : slots_)
+            if (slot.object) f(slot.object);
     }
 
     std::size_t liveCount() const { return live_; }
@@ -64,6 +74,19 @@ private:
     static constexpr int kIndexShift = 4;
     static constexpr std::uint64_t kIndexMask = 0x0FFFFFFF;
     static constexpr int kGenerationShift = 32;
+
+    static std::uintptr_t valueOf(Handle handle) {
+        if constexpr (std::is_pointer_v<Handle>)
+            return reinterpret_cast<std::uintptr_t>(handle);
+        else
+            return std::uintptr_t(handle);
+    }
+    static Handle handleOf(std::uintptr_t value) {
+        if constexpr (std::is_pointer_v<Handle>)
+            return reinterpret_cast<Handle>(value);
+        else
+            return Handle(value);
+    }
 
     static std::uintptr_t encode(std::uint32_t index, std::uint32_t generation) {
         return std::uintptr_t((std::uint64_t(generation) << kGenerationShift) |

@@ -1,8 +1,8 @@
 // Handle and value types shared by the windowing and drawing halves of platform/gui.
 // Handles are opaque values that code above platform/ only passes around and compares (with
-// == and with nullptr). A window handle is not the address of anything: it names a slot and a
-// generation, so the handle of a destroyed window never comes back for a new one. Geometry is in pixels; colours are 24-bit RGB numbers with
-// red in the low byte.
+// == and with nullptr). A handle is not the address of anything: it names a slot and a
+// generation, so the handle of a destroyed object never comes back for a new one. Geometry is in
+// pixels; colours are 24-bit RGB numbers with red in the low byte.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// Objects behind the handles. The windowing side defines Window, Menu and AcceleratorTable;
-// the drawing side defines the device context and the graphic objects.
+// Objects behind the handles, known only inside platform/gui.
 class Window;
 class Menu;
 class AcceleratorTable;
@@ -36,19 +35,33 @@ class Region;
 class Icon;
 class Cursor;
 
-struct HWND__;  // never defined: a window handle is only a value
+// Every handle is a pointer to an empty tag type that no object ever has: the value names a
+// slot of a table and its generation, never an address. The graphic objects' tags derive from
+// the HGDIOBJ tag so that a pen, brush, font, bitmap or region handle passes as an HGDIOBJ.
+struct HWND__;
+struct HMENU__;
+struct HACCEL__;
+struct HDC__;
+struct HICON__;
+struct HCURSOR__;
+struct HGDIOBJ__ {};
+struct HPEN__ : HGDIOBJ__ {};
+struct HBRUSH__ : HGDIOBJ__ {};
+struct HFONT__ : HGDIOBJ__ {};
+struct HBITMAP__ : HGDIOBJ__ {};
+struct HRGN__ : HGDIOBJ__ {};
 using HWND = HWND__*;
-using HMENU = Menu*;
-using HACCEL = AcceleratorTable*;
-using HDC = DeviceContext*;
-using HGDIOBJ = GdiObject*;
-using HPEN = Pen*;
-using HBRUSH = Brush*;
-using HFONT = Font*;
-using HBITMAP = Bitmap*;
-using HRGN = Region*;
-using HICON = Icon*;
-using HCURSOR = Cursor*;
+using HMENU = HMENU__*;
+using HACCEL = HACCEL__*;
+using HDC = HDC__*;
+using HGDIOBJ = HGDIOBJ__*;
+using HPEN = HPEN__*;
+using HBRUSH = HBRUSH__*;
+using HFONT = HFONT__*;
+using HBITMAP = HBITMAP__*;
+using HRGN = HRGN__*;
+using HICON = HICON__*;
+using HCURSOR = HCURSOR__*;
 
 using COLORREF = DWORD;
 

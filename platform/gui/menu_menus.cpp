@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/gui/cp1252.h"
+#include "platform/gui/handle_table.h"
 #include "platform/gui/text_mnemonic.h"
 #include "platform/gui/win_frame.h"
 #include "platform/gui/win_loop.h"
@@ -28,6 +28,7 @@ struct MenuItem {
 
 class Menu {
 public:
+    HMENU handle = nullptr;
     bool isPopup = false;
     std::vector<MenuItem> items;
     HWND bar = nullptr;  // the window showing this menu as its menu bar
@@ -35,6 +36,7 @@ public:
 
 class AcceleratorTable {
 public:
+    HACCEL handle = nullptr;
     std::vector<ACCEL> entries;
 };
 
@@ -45,23 +47,23 @@ constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
 // Each Qt action remembers the position of the item it shows.
 constexpr const char* kPositionProperty = "palombra.position";
 
-std::unordered_set<Menu*>& liveMenus() {
-    static std::unordered_set<Menu*> set;
-    return set;
+HandleTable<Menu, HMENU>& liveMenus() {
+    static HandleTable<Menu, HMENU> table;
+    return table;
 }
 
-std::unordered_set<AcceleratorTable*>& liveTables() {
-    static std::unordered_set<AcceleratorTable*> set;
-    return set;
+HandleTable<AcceleratorTable, HACCEL>& liveTables() {
+    static HandleTable<AcceleratorTable, HACCEL> table;
+    return table;
 }
 
-Menu* menuOf(HMENU h) { return h && liveMenus().count(h) ? h : nullptr; }
+Menu* menuOf(HMENU h) { return liveMenus().find(h); }
 
 HMENU newMenu(bool popup) {
     auto* m = new Menu;
     m->isPopup = popup;
-    liveMenus().insert(m);
-    return m;
+    m->handle = liveMenus().add(m);
+    return m->handle;
 }
 
 // The item an address names: by position in this menu, or by identifier here and, depth first,
@@ -246,14 +248,15 @@ void refreshBar(Menu* m) {
 bool holds(Menu* root, Menu* m) {
     if (root == m) return true;
     for (const MenuItem& it : root->items)
-        if (it.popup && holds(it.popup, m)) return true;
+        if (it.popup && holds(menuOf(it.popup), m)) return true;
     return false;
 }
 
 // Every change shows at once on a menu bar that holds the menu.
 void changed(Menu* m) {
-    for (Menu* candidate : liveMenus())
+    liveMenus().forEach([m](Menu* candidate) {
         if (candidate->bar && holds(candidate, m)) refreshBar(candidate);
+    });
 }
 
 bool insertAt(HMENU h, std::size_t at, UINT flags, std::uintptr_t idOrPopup, std::string_view text) {
@@ -262,9 +265,10 @@ bool insertAt(HMENU h, std::size_t at, UINT flags, std::uintptr_t idOrPopup, std
     MenuItem it;
     it.flags = flags & ~MF_BYPOSITION;
     if (flags & MF_POPUP) {
-        it.popup = menuOf(reinterpret_cast<HMENU>(idOrPopup));
-        if (!it.popup) return false;
-        it.popup->isPopup = true;
+        Menu* popup = menuOf(reinterpret_cast<HMENU>(idOrPopup));
+        if (!popup) return false;
+        popup->isPopup = true;
+        it.popup = popup->handle;
     } else {
         it.id = UINT(idOrPopup);
     }
@@ -304,10 +308,10 @@ HMENU CreatePopupMenu() { return newMenu(true); }
 bool DestroyMenu(HMENU h) {
     Menu* m = menuOf(h);
     if (!m) return false;
-    liveMenus().erase(m);
+    liveMenus().remove(h);
     for (MenuItem& it : m->items)
         if (it.popup) DestroyMenu(it.popup);
-    if (Window* w = windowFromHandle(m->bar); w && w->menu == m) {
+    if (Window* w = windowFromHandle(m->bar); w && w->menu == h) {
         w->menu = nullptr;
         if (w->menuBar) w->menuBar->clear();
     }
@@ -343,7 +347,7 @@ UINT GetMenuState(HMENU h, UINT item, UINT flags) {
     MenuItem* it = findItem(menuOf(h), item, flags);
     if (!it) return kNoItem;
     UINT state = it->flags & (kStateBits | MF_SEPARATOR | MF_POPUP);
-    if (it->popup) state |= UINT(it->popup->items.size()) << 8;
+    if (const Menu* popup = menuOf(it->popup)) state |= UINT(popup->items.size()) << 8;
     return state;
 }
 
@@ -376,7 +380,7 @@ bool SetMenu(HWND hwnd, HMENU h) {
     Menu* m = menuOf(h);
     if (h && !m) return false;
     if (Menu* old = menuOf(w->menu)) old->bar = nullptr;
-    w->menu = m;
+    w->menu = h;
     auto* frame = static_cast<FrameWidget*>(w->frame.data());
     if (!m) {
         frame->setMenuBar(nullptr);
@@ -407,7 +411,7 @@ bool menuBarCharacter(HWND hwnd, char c) {
         else a->trigger();
         return true;
     }
-    askOwner(w->menuBar, m, hwnd, c);
+    askOwner(w->menuBar, w->menu, hwnd, c);
     return true;
 }
 
@@ -419,7 +423,7 @@ HMENU GetMenu(HWND hwnd) {
 bool DrawMenuBar(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     if (!w || !menuOf(w->menu)) return false;
-    refreshBar(w->menu);
+    refreshBar(menuOf(w->menu));
     return true;
 }
 
@@ -459,18 +463,31 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
     if (!entries || count <= 0) return nullptr;
     auto* t = new AcceleratorTable;
     t->entries.assign(entries, entries + count);
-    liveTables().insert(t);
-    return t;
+    t->handle = liveTables().add(t);
+    return t->handle;
 }
 
-bool DestroyAcceleratorTable(HACCEL table) {
-    if (!table || !liveTables().erase(table)) return false;
+bool DestroyAcceleratorTable(HACCEL h) {
+    AcceleratorTable* table = liveTables().find(h);
+    if (!table) return false;
+    liveTables().remove(h);
     delete table;
     return true;
 }
 
-bool TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg) {
-    if (!msg || !table || !liveTables().count(table) || !IsWindow(hwnd)) return false;
+int CopyAcceleratorTableA(HACCEL h, ACCEL* entries, int count) {
+    const AcceleratorTable* table = liveTables().find(h);
+    if (!table) return 0;
+    const int size = int(table->entries.size());
+    if (!entries) return size;
+    const int copied = std::min(size, std::max(count, 0));
+    std::copy_n(table->entries.begin(), copied, entries);
+    return copied;
+}
+
+bool TranslateAccelerator(HWND hwnd, HACCEL h, const MSG* msg) {
+    const AcceleratorTable* table = liveTables().find(h);
+    if (!msg || !table || !IsWindow(hwnd)) return false;
     const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
     const bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
     if (!keyDown && !character) return false;

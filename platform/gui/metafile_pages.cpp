@@ -48,7 +48,7 @@ HDC CreateMetaFileA(const char* file)
     dc->ownPainter = std::make_unique<QPainter>(&dc->recording->picture);
     dc->painter = dc->ownPainter.get();
     dc->syncPainter();
-    return dc;
+    return handleOf(dc);
 }
 
 HMETAFILE CloseMetaFile(HDC hdc)

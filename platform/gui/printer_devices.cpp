@@ -102,7 +102,7 @@ HDC CreateDCA(const char*, const char* device, const char*, const DEVMODEA* mode
     auto* dc = new DeviceContext(DeviceContext::Kind::Printer);
     dc->caps = printerCaps(*printer);
     dc->printer = std::move(printer);
-    return dc;
+    return handleOf(dc);
 }
 
 int StartDocA(HDC hdc, const DOCINFOA* info)

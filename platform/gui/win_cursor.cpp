@@ -3,6 +3,7 @@
 // default procedure lets the parent decide first and otherwise shows the class cursor. SetCursor
 // shows a cursor on the window under the mouse until the next such choice.
 #include "platform/gui/gdi_qt.h"
+#include "platform/gui/gdi_state.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 
@@ -26,6 +27,7 @@ LRESULT defaultSetCursor(Window& w, WPARAM wParam, LPARAM lParam) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
+    if (cursor && !Cursor::live(cursor)) return nullptr;  // a destroyed cursor changes nothing
     const HCURSOR previous = current;
     current = cursor;
     if (Window* w = windowFromHandle(underMouse); w && w->mouseTarget)

@@ -42,8 +42,8 @@ std::map<std::string, ClassEntry>& classes() {
     return table;
 }
 
-HandleTable<Window>& liveWindows() {
-    static HandleTable<Window> table;
+HandleTable<Window, HWND>& liveWindows() {
+    static HandleTable<Window, HWND> table;
     return table;
 }
 
@@ -93,7 +93,7 @@ Window* Window::root() {
     return w;
 }
 
-Window* windowFromHandle(HWND hwnd) { return liveWindows().find(std::uintptr_t(hwnd)); }
+Window* windowFromHandle(HWND hwnd) { return liveWindows().find(hwnd); }
 
 std::size_t liveWindowCount() { return liveWindows().liveCount(); }
 
@@ -172,7 +172,7 @@ HWND CreateWindowEx(DWORD exStyle, std::string_view className, std::string_view 
     w->text = std::string(windowName);
     if (style & WS_CHILD) w->parent = parent;
     else w->owner = parent ? parent->root() : nullptr;
-    w->hwnd = reinterpret_cast<HWND>(liveWindows().add(w));
+    w->hwnd = liveWindows().add(w);
     siblingsOf(*w).push_back(w);
 
     // Top-level windows have no Qt parent: an owner is ours to track, and disabling an owner
@@ -239,7 +239,7 @@ bool DestroyWindow(HWND hwnd) {
     sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
     // The handle dies with the window, and so does everything posted to it.
     removeQueuedFor(w->hwnd);
-    liveWindows().remove(std::uintptr_t(w->hwnd));
+    liveWindows().remove(w->hwnd);
     if (w->frame) {
         for (QWidget* wd : {w->frame.data(), w->client.data(), w->inputTarget.data(),
                             w->mouseTarget.data()})

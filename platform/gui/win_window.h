@@ -123,7 +123,8 @@ inline constexpr DWORD TME_CANCEL = 0x80000000;
 bool TrackMouseEvent(TRACKMOUSEEVENT* tme);
 
 // The mouse cursor: SetCursor shows it over the window under the mouse (null hides it) and
-// answers the previous one. Windows choose it when asked with WM_SETCURSOR; by default a
+// answers the previous one; a destroyed cursor's handle is refused (null answered, nothing
+// changes). Windows choose it when asked with WM_SETCURSOR; by default a
 // window lets its parent choose, and otherwise shows its class cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
