@@ -10,7 +10,7 @@
 #include "bench/qt_app.h"
 #include "bench/workload.h"
 #include "platform/gui/gdi.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/gdi_qt.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "bench/clients.h"
 #include "bench/qt_app.h"
 #include "bench/workload.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/widget_access.h"
 #include "ui/wbrowse.h"
 
 namespace {
@@ -79,8 +79,8 @@ bench::Result runGrid(long n, int nStep) {
         oBrw->SetSize(oBrw->nWidth(), L + 1 + kVisibleRows * L + (oBrw->nHeight() - oBrw->oNav.oGeom.nClientHeight));
         check(oBrw->nRowCount() == kVisibleRows, "the grid shows ten rows");
         oBrw->Stabilize(true);
-        QWidget* input = platform::windowFromHandle(oBrw->hWnd)->inputTarget.data();
-        QWidget* client = platform::windowFromHandle(oBrw->hWnd)->client.data();
+        QWidget* input = platform::inputWidgetOf(oBrw->hWnd);
+        QWidget* client = platform::clientWidgetOf(oBrw->hWnd);
         QCoreApplication::processEvents();
         const long nBefore = nReads;
         r.ours = bench::timed([&] {

@@ -87,5 +87,8 @@ protected:
 // Alt+letter: the first enabled bitmap button among the controls whose caption marks that key
 // ("&S") gets the focus and is clicked; answers 0, or nothing when none matches.
 Reply CALLCLICK(int nKey, const std::vector<TControl*>& aCtrls);
+// Paints the parent's background behind a control (check box, radio button, group box, static
+// text) on a device context of the control.
+void DRAWPBACK(HWND hWnd, HDC hDC);
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // an opaque one its own brush. Dialogs paint their background with their brush too.
 #include "platform/gui/gdi.h"
 #include "platform/gui/win_message.h"
+#include "platform/gui/win_paint.h"
 #include "ui/brush.h"
 #include "ui/control.h"
 #include "ui/dialog.h"
@@ -27,6 +28,8 @@ bool isCheckOrRadio(HWND hWnd) {
 
 }  // namespace
 
+void DRAWPBACK(HWND hWnd, HDC hDC) { DrawThemeParentBackground(hWnd, hDC, nullptr); }
+
 Reply TControl::Colors(HDC hDCArg) {
     if (!nClrText) nClrText = GetTextColor(hDCArg);
     if (!nClrPane) nClrPane = GetBkColor(hDCArg);
@@ -40,6 +43,8 @@ Reply TControl::Colors(HDC hDCArg) {
         if (oBack && oBack->hBitmap && buttonKind(hWnd) != BS_GROUPBOX) PaintBack(hDCArg);
         else if (isCheckOrRadio(hWnd) && oWnd) SendMessage(oWnd->hWnd, WM_ERASEBKGND, WPARAM(hDCArg), 0);
         if (oBack) return LRESULT(oBack->hBrush);
+    } else if (isCheckOrRadio(hWnd) || buttonKind(hWnd) == BS_GROUPBOX) {
+        DRAWPBACK(hWnd, hDCArg);
     }
     return LRESULT(oBrush->hBrush);
 }

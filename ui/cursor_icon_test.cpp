@@ -70,7 +70,7 @@ TEST(Cursor, FilesAndResourcesAreLoadedAndEndedAndUnknownNamesLoadNothing)
     QByteArray cur = iconBytes(qRgba(0, 0, 255, 255));
     cur[2] = 2;  // an .ico with the type word of a cursor
     const std::string file = writeFile(dir, "zoom.CUR", cur);
-    addImageResource(ResourceKind::Cursor, "LENTE", cur);
+    addImageResource(ResourceKind::Cursor, "LENTE", cur.toStdString());
 
     struct Case {
         std::string name;
@@ -96,7 +96,7 @@ TEST(Icon, LoadsTheFirstIconOfAFileOrAResourceAndDrawsIt)
     testing::application();
     QTemporaryDir dir;
     const std::string file = writeFile(dir, "blue.ico", iconBytes(qRgba(0, 0, 255, 255)));
-    addImageResource(ResourceKind::Icon, "ROSSA", iconBytes(qRgba(255, 0, 0, 255)));
+    addImageResource(ResourceKind::Icon, "ROSSA", iconBytes(qRgba(255, 0, 0, 255)).toStdString());
 
     struct Case {
         const char* res;
@@ -126,7 +126,7 @@ TEST(Icon, LoadsTheFirstIconOfAFileOrAResourceAndDrawsIt)
 TEST(Icon, AsAControlItShowsTheIconAndAnswersAClick)
 {
     testing::application();
-    addImageResource(ResourceKind::Icon, "VERDE", iconBytes(qRgba(0, 160, 0, 255)));
+    addImageResource(ResourceKind::Icon, "VERDE", iconBytes(qRgba(0, 160, 0, 255)).toStdString());
     TWindow container;
     WindowArgs args;
     args.nBottom = 119;

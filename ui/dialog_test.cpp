@@ -10,6 +10,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/gui/gdi_test_support.h"
+#include "platform/gui/handle_counts.h"
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
 #include "ui/dialog.h"
@@ -401,7 +403,7 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
     for (int n = 0; n < 50; ++n) runOne();
     flushDeletions();
     const int nLive = liveWindows(), nTop = topLevelWindows();
-    const std::size_t nHandles = liveWindowCount();
+    const HandleCounts handles = liveHandleCounts();
     const qsizetype nWidgets = QApplication::allWidgets().size();
     const std::size_t nSlots = GETALLWIN().size();
     const long nKiB = residentKiB();
@@ -409,21 +411,53 @@ TEST(DialogLeaks, AThousandDialogsOpenedAndClosedLeaveNothingBehind) {
     for (int n = 0; n < 1000; ++n) nCancelled += runOne() == IDCANCEL;
     flushDeletions();
     const long nGrowth = residentKiB() - nKiB;
-    std::printf("live-window list %d -> %d entries (%zu -> %zu slots), window handles %zu -> %zu, "
-                "top-level windows %d -> %d, Qt widgets %lld -> %lld, resident memory %ld KiB -> %ld KiB\n",
-                nLive, liveWindows(), nSlots, GETALLWIN().size(), nHandles, liveWindowCount(), nTop,
-                topLevelWindows(), (long long)nWidgets, (long long)QApplication::allWidgets().size(), nKiB, nKiB + nGrowth);
+    const HandleCounts after = liveHandleCounts();
+    std::printf("live-window list %d -> %d entries (%zu -> %zu slots), top-level windows %d -> %d, "
+                "Qt widgets %lld -> %lld, resident memory %ld KiB -> %ld KiB\n",
+                nLive, liveWindows(), nSlots, GETALLWIN().size(), nTop, topLevelWindows(), (long long)nWidgets,
+                (long long)QApplication::allWidgets().size(), nKiB, nKiB + nGrowth);
+    std::printf("live handles: windows %zu -> %zu, menus %zu -> %zu, accelerator tables %zu -> %zu, "
+                "device contexts %zu -> %zu, graphic objects %zu -> %zu, icons %zu -> %zu, cursors %zu -> %zu\n",
+                handles.windows, after.windows, handles.menus, after.menus, handles.acceleratorTables,
+                after.acceleratorTables, handles.deviceContexts, after.deviceContexts, handles.graphicObjects,
+                after.graphicObjects, handles.icons, after.icons, handles.cursors, after.cursors);
     EXPECT_EQ(nCancelled, 1000);
     EXPECT_EQ(liveWindows(), nLive);
     EXPECT_EQ(GETALLWIN().size(), nSlots);
     EXPECT_EQ(topLevelWindows(), nTop);
-    EXPECT_EQ(liveWindowCount(), nHandles);
+    EXPECT_EQ(after, handles);
     EXPECT_EQ(QApplication::allWidgets().size(), nWidgets);
 #ifndef __SANITIZE_ADDRESS__
     // A leak of one window, font or control per dialog would show as several megabytes here.
     // (The address sanitizer holds freed memory in quarantine, so the figure means nothing there.)
     EXPECT_LT(nGrowth, 1024);
 #endif
+}
+
+TEST(ControlColours, OpaqueCheckBoxesRadiosAndGroupBoxesShowTheDialogsBackgroundBehindThem) {
+    constexpr COLORREF kPane = RGB(200, 30, 40), kWhite = RGB(255, 255, 255);
+    TDialog form;
+    newForm(form, "GALLERY");
+    form.SetColor(std::nullopt, kPane);
+    struct Case {
+        int nId;
+        const char* cKind;
+        bool lPainted;
+    };
+    const Case cases[] = {{110, "group box", true}, {111, "check box", true}, {113, "radio button", true},
+                          {1, "push button", false}, {101, "static text", false}};
+    std::vector<TControl*> aCtrls;
+    for (const Case& c : cases) aCtrls.push_back(TControl::ReDefine(c.nId, form));
+    DialogActivateArgs act;
+    act.lModal = false;
+    form.Activate(act);
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        platform::testing::Canvas canvas(8, 8, kWhite);
+        aCtrls[n]->Colors(canvas.dc);
+        EXPECT_EQ(canvas.at(3, 3), cases[n].lPainted ? kPane : kWhite) << cases[n].cKind;
+    }
+    form.End();
+    flushDeletions();
 }
 
 // Answers the message box the framework shows before it stops the program.

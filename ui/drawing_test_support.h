@@ -22,7 +22,7 @@ inline platform::HWND popupWindow(int width, int height)
     HWND hwnd = CreateWindowEx(0, "UITESTPOPUP", "", WS_POPUP, 0, 0, width, height, nullptr, 0);
     // The client area takes its size once the window is shown.
     ShowWindow(hwnd, SW_SHOW);
-    ProcessPendingMessages();
+    processPendingMessages();
     return hwnd;
 }
 

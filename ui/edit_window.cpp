@@ -45,6 +45,6 @@ void EditWindow::DefaultChar(int nKey) { Own(WM_CHAR, WPARAM(nKey), 0); }
 
 void EditWindow::DefaultDelete() { Own(WM_KEYDOWN, WPARAM(VK_DELETE), 0); }
 
-std::string EditWindow::ClipboardText() const { return GetClipboardText(); }
+std::string EditWindow::ClipboardText() const { return clipboardText(); }
 
 }  // namespace ui

@@ -178,7 +178,7 @@ TEST_F(FieldTest, MasksTakeOnlyWhatFitsAndUpperCaseWhenAsked) {
 
 TEST_F(FieldTest, CtrlVIsRefusedInDatesAndNumbersAndPastesIntoText) {
     Run([&] {
-        SetClipboardText("123");
+        setClipboardText("123");
         struct Case {
             const char* cWhat;
             TControl* o;

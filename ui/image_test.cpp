@@ -33,7 +33,7 @@ QByteArray pictureBytes(QRgb colour)
 TEST(Image, APictureBoundToATemplateItemFillsItWhenAdjustedAndSavesItself)
 {
     testing::application();
-    addImageResource(ResourceKind::Bitmap, "LOGOTEST", pictureBytes(qRgb(200, 30, 40)));
+    addImageResource(ResourceKind::Bitmap, "LOGOTEST", pictureBytes(qRgb(200, 30, 40)).toStdString());
     QTemporaryDir dir;
     const std::string blueFile = (dir.path() + "/blu.png").toStdString();
     ASSERT_TRUE(QImage::fromData(pictureBytes(qRgb(0, 0, 230))).save(QString::fromStdString(blueFile)));

@@ -43,7 +43,7 @@ bool runUntil(const std::function<bool()>& condition, int milliseconds = 3000)
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < milliseconds) {
-        ProcessPendingMessages();
+        processPendingMessages();
         QTest::qWait(5);
     }
     return condition();

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/gui/gui_test_support.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/widget_access.h"
 #include "ui/window.h"
 
 namespace ui::testing {
@@ -27,19 +27,10 @@ inline bool settle(const std::function<bool()>& condition) {
 }
 
 // The widget that receives a window's keys and its mouse.
-inline QWidget* inputOf(HWND hWnd) {
-    platform::Window* w = platform::windowFromHandle(hWnd);
-    return w ? w->inputTarget.data() : nullptr;
-}
-inline QWidget* mouseOf(HWND hWnd) {
-    platform::Window* w = platform::windowFromHandle(hWnd);
-    return w ? w->mouseTarget.data() : nullptr;
-}
+inline QWidget* inputOf(HWND hWnd) { return platform::inputWidgetOf(hWnd); }
+inline QWidget* mouseOf(HWND hWnd) { return platform::mouseWidgetOf(hWnd); }
 // The outer frame of a top-level window (its close box closes this).
-inline QWidget* frameOf(HWND hWnd) {
-    platform::Window* w = platform::windowFromHandle(hWnd);
-    return w ? w->frame.data() : nullptr;
-}
+inline QWidget* frameOf(HWND hWnd) { return platform::frameWidgetOf(hWnd); }
 
 // Runs the step once the event loop runs (inside a modal dialog's loop, for instance).
 inline void later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }

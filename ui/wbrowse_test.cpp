@@ -12,7 +12,7 @@
 #include <QScrollBar>
 
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/widget_access.h"
 #include "platform/gui/win_scroll.h"
 #include "storage/order_commands.h"
 #include "storage/table_test_support.h"
@@ -34,7 +34,7 @@ using xbase::Value;
 
 using namespace ui::clients_testing;
 
-QImage shot(HWND hWnd) { return windowFromHandle(hWnd)->client->grab().toImage(); }
+QImage shot(HWND hWnd) { return clientWidgetOf(hWnd)->grab().toImage(); }
 
 class GridWindowTest : public storage::testing::TableTest {
 protected:
@@ -257,7 +257,7 @@ TEST_F(GridWindowTest, AHundredThousandRecordsMoveByKeysReadingOnlyTheRowsShown)
         // The thumb dragged to the middle, as the mouse drags the bar's slider: the grid
         // jumps by key number, reading the 32-bit track position.
         QScrollBar* vbar = nullptr;
-        for (QScrollBar* b : windowFromHandle(oBrw->hWnd)->frame->findChildren<QScrollBar*>())
+        for (QScrollBar* b : frameWidgetOf(oBrw->hWnd)->findChildren<QScrollBar*>())
             if (b->orientation() == Qt::Vertical) vbar = b;
         ASSERT_NE(vbar, nullptr);
         EXPECT_EQ(vbar->maximum(), kRecords);

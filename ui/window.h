@@ -264,6 +264,9 @@ public:
     virtual Reply MeasureItem(WPARAM nIdCtl, LPARAM pMitStruct);
     virtual Reply CommNotify(WPARAM nWParam, LPARAM nLParam);
     virtual Reply Notify(WPARAM nIdCtl, LPARAM pNMHDR);
+    // A selection changed in a control that notifies it (tab and list-view controls); declines
+    // here.
+    virtual Reply SelChanged() { return std::nullopt; }
     virtual Reply NcActivate(bool lOn);
     virtual Reply GetDlgCode(WPARAM nKey);
     virtual Reply NcMouseMove(WPARAM nHitTest, int nRow, int nCol);
@@ -395,6 +398,8 @@ void WINRUN(HWND hWnd = nullptr);
 bool SYSREFRESH();
 // True while a modal dialog box runs its loop.
 bool LWRUNNING();
+// Shows a cursor over the window under the mouse: the given one, or the standard arrow.
+void WSETCURSOR(platform::HCURSOR hCursor);
 // Centres a window over another's outer rectangle, or over the desktop when hWndRef is null.
 void WNDCENTER(HWND hWnd, HWND hWndRef);
 // The rectangle of a window relative to its parent, and its client rectangle, both as

@@ -127,7 +127,17 @@ Reply TWindow::MeasureItem(WPARAM nIdCtl, LPARAM pMitStruct) {
     return std::nullopt;
 }
 
-Reply TWindow::Notify(WPARAM, LPARAM) { return std::nullopt; }
+// The sender is found by its handle: a selection change (103, or -402 from a tab control) goes to
+// its SelChanged, anything else to the sender's own Notify.
+Reply TWindow::Notify(WPARAM nIdCtl, LPARAM pNMHDR) {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(pNMHDR);
+    TWindow* oSender = hdr ? OWNDFROMHWND(hdr->hwndFrom) : nullptr;
+    if (!oSender) return std::nullopt;
+    const int nCode = int(hdr->code);
+    if (nCode == 103 || nCode == -402) return oSender->SelChanged();
+    if (oSender != this) return oSender->Notify(nIdCtl, pNMHDR);
+    return std::nullopt;
+}
 Reply TWindow::CommNotify(WPARAM nWParam, LPARAM nLParam) {
     return bCommNotify ? bCommNotify(nWParam, nLParam) : std::nullopt;
 }

@@ -2,8 +2,10 @@
 // controls, hot keys, the mouse actions, the cursor, and handing the focus on.
 #include <map>
 
+#include "platform/gui/gdi_icon.h"
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
+#include "ui/cursor.h"
 #include "ui/hot_keys.h"
 #include "ui/window_state.h"
 
@@ -101,7 +103,10 @@ Reply TWindow::NcActivate(bool lOn) {
 
 // Mouse.
 
+void WSETCURSOR(HCURSOR hCursor) { SetCursor(hCursor ? hCursor : LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW))); }
+
 Reply TWindow::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
+    WSETCURSOR(oCursor ? oCursor->hCursor : nullptr);
     SetMsg(cMsg);
     CheckToolTip();
     if (bMMoved) return bMMoved(nRow, nCol, nKeyFlags);

@@ -62,6 +62,6 @@ void WINRUN(HWND hWnd) {
     replaceWndApp(hOld);
 }
 
-bool SYSREFRESH() { return ProcessPendingMessages(); }
+bool SYSREFRESH() { return processPendingMessages(); }
 
 }  // namespace ui

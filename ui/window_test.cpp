@@ -10,6 +10,7 @@
 #include "platform/gui/gdi.h"
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
+#include "ui/cursor.h"
 #include "ui/ui_test_support.h"
 #include "ui/window_state.h"
 
@@ -356,6 +357,81 @@ TEST(ToolTips, TheMouseOverAWindowShowsItsTipUntilItReachesAnother) {
     QTest::mouseMove(mouseOf(second->hWnd), QPoint(20, 20));
     EXPECT_EQ(shownToolTip(), nullptr);
     EXPECT_FALSE(IsWindow(hTip));
+}
+
+TEST(Mouse, TheMouseOverAWindowShowsTheWindowsCursorOrTheArrow) {
+    auto other = newWindow(10, 400, 109, 499);
+    showAndWait(*other);
+    struct Case {
+        const char* cPredef;  // empty: the window has no cursor
+        int nId;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {{"HAND", IDC_HAND, Qt::PointingHandCursor},
+                          {"IBEAM", IDC_IBEAM, Qt::IBeamCursor},
+                          {"", IDC_ARROW, Qt::ArrowCursor},
+                          {"WAIT", IDC_WAIT, Qt::WaitCursor}};
+    for (const Case& c : cases) {
+        auto o = newWindow(10, 10, 109, 209);
+        if (*c.cPredef) o->oCursor = std::make_shared<TCursor>("", c.cPredef);
+        showAndWait(*o);
+        QTest::mouseMove(mouseOf(other->hWnd), QPoint(5, 5));
+        QTest::mouseMove(mouseOf(o->hWnd), QPoint(30, 30));
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, MAKEINTRESOURCEA(c.nId))) << c.cPredef;
+        EXPECT_EQ(mouseOf(o->hWnd)->cursor().shape(), c.shape) << c.cPredef;
+    }
+}
+
+// A window that records the notifications and selection changes that reach it.
+class NotifyRecorder : public TWindow {
+public:
+    Reply SelChanged() override {
+        ++nSelChanged;
+        return 7;
+    }
+    Reply Notify(WPARAM nIdCtl, LPARAM pNMHDR) override {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(pNMHDR);
+        if (hdr && hdr->hwndFrom == hWnd) {
+            aNotified.push_back(int(hdr->code));
+            return 9;
+        }
+        return TWindow::Notify(nIdCtl, pNMHDR);
+    }
+    int nSelChanged = 0;
+    std::vector<int> aNotified;
+};
+
+TEST(Dispatch, ANotificationReachesTheSendersSelChangedOrTheSendersOwnNotify) {
+    auto oWnd = newWindow();
+    NotifyRecorder oSender;
+    WindowArgs a;
+    a.nBottom = 50;
+    a.nRight = 50;
+    oSender.New(a);
+    struct Case {
+        HWND hFrom;
+        int nCode;
+        LRESULT nAnswer;
+        int nSelChanged;
+        std::vector<int> aNotified;
+    };
+    const Case cases[] = {{oSender.hWnd, 103, 7, 1, {}},
+                          {oSender.hWnd, -402, 7, 1, {}},
+                          {oSender.hWnd, 5, 9, 0, {5}},
+                          {oWnd->hWnd, 5, 0, 0, {}},     // from the window itself: declined
+                          {oWnd->hWnd, 103, 0, 0, {}},   // a plain window's SelChanged declines
+                          {nullptr, 103, 0, 0, {}}};     // from no known window: declined
+    for (const Case& c : cases) {
+        oSender.nSelChanged = 0;
+        oSender.aNotified.clear();
+        NMHDR hdr;
+        hdr.hwndFrom = c.hFrom;
+        hdr.idFrom = 3;
+        hdr.code = UINT(c.nCode);
+        EXPECT_EQ(oWnd->SendMsg(WM_NOTIFY, 3, LPARAM(&hdr)), c.nAnswer) << c.nCode;
+        EXPECT_EQ(oSender.nSelChanged, c.nSelChanged) << c.nCode;
+        EXPECT_EQ(oSender.aNotified, c.aNotified) << c.nCode;
+    }
 }
 
 TEST(Geometry, AWindowWithoutHandleMeasuresItsCoordinatesInclusive) {

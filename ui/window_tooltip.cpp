@@ -47,6 +47,7 @@ std::unique_ptr<TWindow> CREATETOOLTIP(TWindow& oWnd, const ToolTipSpec& spec, b
     const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (lBalloon ? TTS_BALLOON : 0);
     HWND hTip = CreateWindowEx(0, "tooltips_class32", "", style, 0, 0, 0, 0, oWnd.hWnd, 0);
     if (!hTip) return nullptr;
+    SetClassLong(hTip, GCL_STYLE, GetClassLong(hTip, GCL_STYLE) | CS_DROPSHADOW);
     auto oTip = std::make_unique<TWindow>();
     oTip->hWnd = hTip;
     oTip->oWnd = &oWnd;

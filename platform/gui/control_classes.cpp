@@ -2,7 +2,7 @@
 // notification every control sends to its parent.
 
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "platform/gui/gdi_dc.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -5,10 +5,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "platform/gui/control_list_items.h"
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/control_list_items.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

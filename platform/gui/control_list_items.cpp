@@ -1,5 +1,5 @@
 // Item rules shared by the list box and the combo box.
-#include "platform/gui/control_list_items.h"
+#include "platform/gui/detail/control_list_items.h"
 
 namespace platform {
 

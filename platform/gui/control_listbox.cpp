@@ -2,10 +2,10 @@
 // selection changes and double clicks reach the parent.
 #include <QListWidget>
 
-#include "platform/gui/control_list_items.h"
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/control_list_items.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The progress bar class ("msctls_progress32") over QProgressBar.
 #include <QProgressBar>
 
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
-#include "platform/gui/gdi_qt.h"
-#include "platform/gui/text_mnemonic.h"
+#include "platform/gui/detail/win_object.h"
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/text_mnemonic.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -100,7 +100,7 @@ TEST_F(StaticTextTest, AltWithTheMarkedLetterFocusesTheFirstTabStopAfterTheText)
     std::string error;
     const auto parsed = parseDialogTemplates(kTemplates, &error);
     ASSERT_TRUE(parsed) << error;
-    HWND dlg = CreateDialogFromTemplate(parsed->front(), nullptr, labelsProc, 0);
+    HWND dlg = createDialogFromTemplate(parsed->front(), nullptr, labelsProc, 0);
     ASSERT_NE(dlg, nullptr);
     ShowWindow(dlg, SW_SHOW);
     ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(dlg)->frame));

@@ -1,5 +1,5 @@
 // Windows-1252 <-> QString, character by character through the program's one code table.
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 
 #include "platform/text_encoding.h"
 

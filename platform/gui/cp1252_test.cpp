@@ -1,6 +1,6 @@
 // The Windows-1252 crossing: every byte survives a round trip, the typographic characters land on
 // their Unicode code points, and what the code page cannot hold becomes '?'.
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 
 #include <gtest/gtest.h>
 

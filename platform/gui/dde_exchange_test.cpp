@@ -86,7 +86,7 @@ TEST(DdeConversation, AnInitiateBroadcastFindsTheServerAndAnExecuteIsAcknowledge
     GlobalUnlock(block);
     PostMessage(server, WM_DDE_EXECUTE, WPARAM(client), LPARAM(block));
     EXPECT_TRUE(testing::settle([] {
-        ProcessPendingMessages();
+        processPendingMessages();
         return talk.executeAcknowledged;
     }));
     EXPECT_EQ(talk.executed, std::vector<std::string>{command});

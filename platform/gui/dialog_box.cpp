@@ -6,15 +6,15 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi_draw.h"
 #include "platform/gui/gdi_objects.h"
 #include "platform/gui/gdi_syscolor.h"
-#include "platform/gui/gdi_qt.h"
-#include "platform/gui/text_mnemonic.h"
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/text_mnemonic.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -268,21 +268,21 @@ void registerDialogClass() {
     RegisterClass(wc);
 }
 
-LRESULT DialogBoxFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param) {
+LRESULT dialogBoxFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param) {
     return runModal(createFromTemplate(tmpl, owner, proc, param), owner);
 }
 
 LRESULT DialogBoxParam(std::string_view templateName, HWND owner, DLGPROC proc, LPARAM param) {
     const DialogTemplate* t = findDialogResource(templateName);
-    return t ? DialogBoxFromTemplate(*t, owner, proc, param) : -1;
+    return t ? dialogBoxFromTemplate(*t, owner, proc, param) : -1;
 }
 
 LRESULT DialogBoxIndirectParam(std::span<const BYTE> tmpl, HWND owner, DLGPROC proc, LPARAM param) {
     const auto t = decodeDialogTemplate(tmpl);
-    return t ? DialogBoxFromTemplate(*t, owner, proc, param) : -1;
+    return t ? dialogBoxFromTemplate(*t, owner, proc, param) : -1;
 }
 
-HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param) {
+HWND createDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param) {
     return createFromTemplate(tmpl, owner, proc, param);
 }
 
@@ -316,7 +316,7 @@ bool MapDialogRect(HWND hDlg, RECT* rect) {
     return true;
 }
 
-bool ModalDialogRunning() { return modalRunning; }
+bool modalDialogRunning() { return modalRunning; }
 
 bool SetDlgItemText(HWND hDlg, int id, std::string_view text) {
     HWND ctl = GetDlgItem(hDlg, id);

@@ -22,12 +22,12 @@ using DLGPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 // the value given to EndDialog, or -1 when the template does not exist or cannot be read.
 LRESULT DialogBoxParam(std::string_view templateName, HWND owner, DLGPROC proc, LPARAM param);
 LRESULT DialogBoxIndirectParam(std::span<const BYTE> tmpl, HWND owner, DLGPROC proc, LPARAM param);
-LRESULT DialogBoxFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param);
+LRESULT dialogBoxFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param);
 
 // Modeless dialog; null when the template does not exist or cannot be read.
 HWND CreateDialogParam(std::string_view templateName, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialogIndirectParam(std::span<const BYTE> tmpl, HWND owner, DLGPROC proc, LPARAM param);
-HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param);
+HWND createDialogFromTemplate(const DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param);
 
 // Ends a modal dialog with a value (the dialog hides at once and is destroyed when its loop
 // returns).
@@ -39,7 +39,7 @@ bool IsDialogMessage(HWND hDlg, MSG* msg);
 // Dialog units of the dialog's template font to pixels.
 bool MapDialogRect(HWND hDlg, RECT* rect);
 // True while a modal dialog box runs.
-bool ModalDialogRunning();
+bool modalDialogRunning();
 
 bool SetDlgItemText(HWND hDlg, int id, std::string_view text);
 std::string GetDlgItemText(HWND hDlg, int id);

@@ -10,7 +10,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -73,7 +73,7 @@ LRESULT innerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     }
     if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         observed.outerEnabledDuringInner = IsWindowEnabled(GetWindow(dlg, GW_OWNER));
-        observed.modalFlagDuringInner = ModalDialogRunning();
+        observed.modalFlagDuringInner = modalDialogRunning();
         EndDialog(dlg, LOWORD(wParam) == 302 ? 7 : 6);
         return 1;
     }
@@ -103,7 +103,7 @@ LRESULT outerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         const int id = LOWORD(wParam);
         if (id == 201 && script == Script::OpenInner) {
-            observed.innerResult = DialogBoxFromTemplate(templateNamed("INNER"), dlg, innerProc, 0);
+            observed.innerResult = dialogBoxFromTemplate(templateNamed("INNER"), dlg, innerProc, 0);
             EndDialog(dlg, 10 * observed.innerResult);
         } else {
             EndDialog(dlg, 100 + id);
@@ -123,21 +123,21 @@ protected:
 
 TEST_F(DialogTest, ATemplateDialogBindsItsControlsByIdentifierAndAnswersItsEndValue) {
     script = Script::ClickOk;
-    EXPECT_EQ(DialogBoxFromTemplate(templateNamed("OUTER"), nullptr, outerProc, 0), 101);
+    EXPECT_EQ(dialogBoxFromTemplate(templateNamed("OUTER"), nullptr, outerProc, 0), 101);
     EXPECT_EQ(observed.staticClass, "STATIC");
     EXPECT_EQ(observed.editText, "Rossi");
     EXPECT_EQ(observed.okRect, observed.okUnits);
     EXPECT_GT(observed.okUnits.right - observed.okUnits.left, 50);  // dialog units are wider than pixels
-    EXPECT_FALSE(ModalDialogRunning());
+    EXPECT_FALSE(modalDialogRunning());
 }
 
 TEST_F(DialogTest, AModalDialogRunsInsideAnotherAndEachAnswersItsOwnValue) {
     script = Script::OpenInner;
-    EXPECT_EQ(DialogBoxFromTemplate(templateNamed("OUTER"), nullptr, outerProc, 0), 70);
+    EXPECT_EQ(dialogBoxFromTemplate(templateNamed("OUTER"), nullptr, outerProc, 0), 70);
     EXPECT_EQ(observed.innerResult, 7);
     EXPECT_FALSE(observed.outerEnabledDuringInner);
     EXPECT_TRUE(observed.modalFlagDuringInner);
-    EXPECT_FALSE(ModalDialogRunning());
+    EXPECT_FALSE(modalDialogRunning());
 }
 
 TEST_F(DialogTest, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
@@ -148,7 +148,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
     for (const Case c : {Case{Script::PressEnter, 100 + IDOK}, Case{Script::PressEscape, 100 + IDCANCEL},
                          Case{Script::EnterOnApri, 100 + 201}}) {
         script = c.script;
-        EXPECT_EQ(DialogBoxFromTemplate(templateNamed("OUTER"), nullptr, outerProc, 0), c.result);
+        EXPECT_EQ(dialogBoxFromTemplate(templateNamed("OUTER"), nullptr, outerProc, 0), c.result);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(DialogTest, AnInMemoryTemplateMakesTheSameDialog) {
 LRESULT modelessProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
 
 TEST_F(DialogTest, TabAndShiftTabFollowTheTabStopsInTemplateOrder) {
-    HWND dlg = CreateDialogFromTemplate(templateNamed("OUTER"), nullptr, modelessProc, 0);
+    HWND dlg = createDialogFromTemplate(templateNamed("OUTER"), nullptr, modelessProc, 0);
     ASSERT_NE(dlg, nullptr);
     ShowWindow(dlg, SW_SHOW);
     ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(dlg)->frame));
@@ -190,7 +190,7 @@ TEST_F(DialogTest, TabAndShiftTabFollowTheTabStopsInTemplateOrder) {
 }
 
 TEST_F(DialogTest, TheDefaultButtonMovesWithSetDefId) {
-    HWND dlg = CreateDialogFromTemplate(templateNamed("OUTER"), nullptr, modelessProc, 0);
+    HWND dlg = createDialogFromTemplate(templateNamed("OUTER"), nullptr, modelessProc, 0);
     EXPECT_EQ(SendMessage(dlg, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
     SendMessage(dlg, DM_SETDEFID, 201, 0);
     EXPECT_EQ(LOWORD(std::uintptr_t(SendMessage(dlg, DM_GETDEFID, 0, 0))), 201);

@@ -8,13 +8,13 @@
 #include <array>
 #include <cstring>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/dialog_box.h"
 #include "platform/gui/gdi_objects.h"
-#include "platform/gui/gdi_qt.h"
-#include "platform/gui/win_loop.h"
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/win_loop.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -150,7 +150,7 @@ bool ChooseFont(CHOOSEFONT* cf) {
     return true;
 }
 
-bool PrintSetupDialog(PRINTDLG* pd) {
+bool printSetupDialog(PRINTDLG* pd) {
     if (!pd) return false;
     return DialogBoxParam("PRINTSETUP", pd->hwndOwner, printSetupProc, LPARAM(pd)) == IDOK;
 }

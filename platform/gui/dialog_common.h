@@ -51,6 +51,6 @@ struct PRINTDLG {
     DEVMODEA devMode;  // the set-up shown, and the one chosen
 };
 // The print set-up box (template PRINTSETUP): printer, paper and orientation.
-bool PrintSetupDialog(PRINTDLG* pd);
+bool printSetupDialog(PRINTDLG* pd);
 
 }  // namespace platform

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/dialog_common.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -104,7 +104,7 @@ TEST(CommonDialogs, ThePrintSetupShowsTheCurrentChoiceAndAnswersTheNewOne) {
         SendDlgItemMessage(dlg, 107, BM_CLICK, 0, 0);
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
-    ASSERT_TRUE(PrintSetupDialog(&pd));
+    ASSERT_TRUE(printSetupDialog(&pd));
     EXPECT_EQ(shownPrinter, kPdfPrinterName);
     EXPECT_EQ(shownPaper, "A4");
     EXPECT_EQ(std::string(pd.devMode.dmDeviceName), kPdfPrinterName);

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <map>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/win_constants.h"
 
 namespace platform {

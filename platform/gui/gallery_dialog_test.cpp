@@ -12,7 +12,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_scroll.h"
 
 namespace platform {

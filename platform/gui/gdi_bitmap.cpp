@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/gdi_icon.h"
-#include "platform/gui/gdi_resources.h"
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/image_resources.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {
@@ -213,9 +213,9 @@ void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int
     }
 }
 
-HBITMAP loadBitmapFile(const std::string& path)
+HBITMAP loadBitmapFile(std::string_view path)
 {
-    QImageReader reader(localPath(path.c_str()));
+    QImageReader reader(localPath(std::string(path).c_str()));
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull()) return nullptr;
@@ -224,11 +224,11 @@ HBITMAP loadBitmapFile(const std::string& path)
     return handleOf(bm);
 }
 
-bool saveBitmapFile(HBITMAP handle, const std::string& path)
+bool saveBitmapFile(HBITMAP handle, std::string_view path)
 {
     Bitmap* bm = bitmapOf(handle);
     if (!bm) return false;
-    const QString target = localPath(path.c_str());
+    const QString target = localPath(std::string(path).c_str());
     const QString ext = target.section(QLatin1Char('.'), -1).toUpper();
     const char* format = ext == QLatin1String("BMP")   ? "BMP"
                          : ext == QLatin1String("JPG") ? "JPEG"

@@ -2,7 +2,7 @@
 // BMP, PNG and JPEG files; their pixels read and written as 24- or 32-bit rows; saved to files.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "platform/gui/gdi_defs.h"
 
@@ -31,9 +31,9 @@ void* LoadImageA(HINSTANCE instance, const char* name, UINT type, int width, int
 
 // Any image file Qt decodes (BMP, PNG, JPEG, ...), as an addressable 32-bit bitmap with its alpha
 // (monochrome when the file has one bit a pixel); null when the file is missing or does not decode.
-HBITMAP loadBitmapFile(const std::string& path);
+HBITMAP loadBitmapFile(std::string_view path);
 // Writes the bitmap in the format its extension names (BMP, JPG, TIF, PNG); false on failure.
-bool saveBitmapFile(HBITMAP bitmap, const std::string& path);
+bool saveBitmapFile(HBITMAP bitmap, std::string_view path);
 
 // A grey copy for disabled pictures: the top-left pixel's colour is the transparent key and
 // stays; every other pixel becomes the grey (blue x 114 + green x 587 + red x 299) / 1000,

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/gdi_resources.h"
 #include "platform/gui/gdi_test_support.h"
 
@@ -299,7 +300,7 @@ TEST(Resources, BitmapsAreFoundByNameWhateverItsCase)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
-    addImageResource(ResourceKind::Bitmap, "RUDO", png);
+    addImageResource(ResourceKind::Bitmap, "RUDO", png.toStdString());
     for (const char* name : {"RUDO", "rudo", "Rudo"}) {
         HBITMAP bm = LoadBitmapA(nullptr, name);
         ASSERT_NE(bm, nullptr) << name;
@@ -421,7 +422,7 @@ TEST(Icons, ComeFromFilesResourcesAndTheSystem)
     EXPECT_EQ(ExtractIconA(nullptr, (dir.path() + "/none.ico").toStdString().c_str(), 0), nullptr);
     EXPECT_EQ(ExtractIconA(nullptr, path.toStdString().c_str(), 5), nullptr);
 
-    addImageResource(ResourceKind::Icon, "ICONA", iconFile());
+    addImageResource(ResourceKind::Icon, "ICONA", iconFile().toStdString());
     HICON fromResource = LoadIconA(reinterpret_cast<HINSTANCE>(1), "icona");
     ASSERT_NE(fromResource, nullptr);
     EXPECT_FALSE(qtIcon(fromResource).isNull());
@@ -469,7 +470,7 @@ TEST(Cursors, StandardOnesAreQtShapesAndFilesKeepTheirHotSpot)
     EXPECT_EQ(qtCursor(zoom).hotSpot(), QPoint(5, 7));
     EXPECT_EQ(qtCursor(zoom).pixmap().size(), QSize(16, 16));
     EXPECT_TRUE(DestroyCursor(zoom));
-    addImageResource(ResourceKind::Cursor, "ZOOM", cur);
+    addImageResource(ResourceKind::Cursor, "ZOOM", cur.toStdString());
     HCURSOR fromResource = LoadCursorA(reinterpret_cast<HINSTANCE>(1), "ZOOM");
     ASSERT_NE(fromResource, nullptr);
     EXPECT_EQ(qtCursor(fromResource).hotSpot(), QPoint(5, 7));

@@ -8,8 +8,8 @@
 #include "platform/gui/gdi_bitmap.h"
 #include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_objects.h"
-#include "platform/gui/gdi_page_combine.h"
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_page_combine.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <cmath>
 
-#include "platform/gui/gdi_state.h"
-#include "platform/gui/handle_table.h"
+#include "platform/gui/detail/gdi_state.h"
+#include "platform/gui/detail/handle_table.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <QPolygonF>
 #include <cmath>
 
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {

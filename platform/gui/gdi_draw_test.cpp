@@ -2,6 +2,7 @@
 // bookkeeping, drawn into memory bitmaps and checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/gdi_test_support.h"
 
 namespace platform {

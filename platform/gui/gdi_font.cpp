@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/gui/gdi_objects.h"
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {

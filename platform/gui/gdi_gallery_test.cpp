@@ -8,9 +8,10 @@
 #include <QWidget>
 #include <cstring>
 
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/gdi_test_support.h"
 #include "platform/gui/win_constants.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_paint.h"
 #include "platform/gui/win_window.h"
 

@@ -10,9 +10,9 @@
 #include <QImageReader>
 #include <QStyle>
 
-#include "platform/gui/gdi_resources.h"
-#include "platform/gui/gdi_state.h"
-#include "platform/gui/handle_table.h"
+#include "platform/gui/detail/image_resources.h"
+#include "platform/gui/detail/gdi_state.h"
+#include "platform/gui/detail/handle_table.h"
 
 namespace platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/gui/gdi_state.h"
-#include "platform/gui/handle_table.h"
+#include "platform/gui/detail/gdi_state.h"
+#include "platform/gui/detail/handle_table.h"
 
 namespace platform {
 namespace {

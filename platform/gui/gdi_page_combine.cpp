@@ -1,7 +1,7 @@
 // Raster operations on pages that hold vectors: the page so far is read back from its picture.
-#include "platform/gui/gdi_page_combine.h"
+#include "platform/gui/detail/gdi_page_combine.h"
 
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {

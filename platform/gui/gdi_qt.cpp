@@ -1,9 +1,9 @@
 // Qt views of drawing handles.
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/gdi_qt.h"
 
 #include <QPixmap>
 
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Image resources by kind and upper-case name.
-#include "platform/gui/gdi_resources.h"
+#include "platform/gui/detail/image_resources.h"
 
 #include <QFile>
 #include <map>
@@ -27,9 +27,9 @@ std::string keyOf(const char* name)
 
 }  // namespace
 
-void addImageResource(ResourceKind kind, const std::string& name, QByteArray bytes)
+void addImageResource(ResourceKind kind, std::string_view name, std::string_view bytes)
 {
-    registry()[{kind, keyOf(name.c_str())}] = std::move(bytes);
+    registry()[{kind, keyOf(std::string(name).c_str())}] = QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 QByteArray findImageResource(ResourceKind kind, const char* name)

@@ -3,17 +3,13 @@
 // (file NAME.bmp, NAME.png, NAME.ico or NAME.cur, the name in upper case).
 #pragma once
 
-#include <QByteArray>
-#include <string>
+#include <string_view>
 
 namespace platform {
 
 enum class ResourceKind { Bitmap, Icon, Cursor };
 
-void addImageResource(ResourceKind kind, const std::string& name, QByteArray bytes);
-
-// The bytes of a resource, empty when there is none. A small integer name (MAKEINTRESOURCEA)
-// is looked up as "#<number>".
-QByteArray findImageResource(ResourceKind kind, const char* name);
+// Registers the bytes of a BMP, PNG, ICO or CUR file under a name (compared without case).
+void addImageResource(ResourceKind kind, std::string_view name, std::string_view bytes);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {

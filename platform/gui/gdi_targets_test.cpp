@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/gdi_test_support.h"
 
 namespace platform {

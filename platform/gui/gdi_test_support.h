@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/gui/gdi.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/widget_access.h"
 #include "platform/gui/gui_test_support.h"
 
 namespace platform::testing {
@@ -47,7 +47,7 @@ struct Canvas {
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    QImage image() const { return qtImage(bitmap); }
+    QImage image() const { return bitmapImage(bitmap); }
     COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
 };
 

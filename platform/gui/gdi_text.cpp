@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gui/cp1252.h"
-#include "platform/gui/gdi_state.h"
-#include "platform/gui/text_mnemonic.h"
+#include "platform/gui/detail/cp1252.h"
+#include "platform/gui/detail/gdi_state.h"
+#include "platform/gui/detail/text_mnemonic.h"
 
 namespace platform {
 namespace {

@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <cstring>
 
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/gdi_test_support.h"
 
 namespace platform {

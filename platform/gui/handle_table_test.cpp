@@ -1,5 +1,5 @@
 // Handle values: a freed slot is taken again, but never under a value answered before.
-#include "platform/gui/handle_table.h"
+#include "platform/gui/detail/handle_table.h"
 
 #include <gtest/gtest.h>
 

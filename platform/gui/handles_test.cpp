@@ -69,7 +69,7 @@ std::vector<Family> families()
              return std::uintptr_t(CreateAcceleratorTable(&entry, 1));
          },
          [](std::uintptr_t h) { return DestroyAcceleratorTable(as<HACCEL>(h)); },
-         [](std::uintptr_t h) { return CopyAcceleratorTableA(as<HACCEL>(h), nullptr, 0) == 1; }},
+         [](std::uintptr_t h) { return CopyAcceleratorTable(as<HACCEL>(h), nullptr, 0) == 1; }},
         {"device context", [] { return std::uintptr_t(CreateCompatibleDC(nullptr)); },
          [](std::uintptr_t h) { return DeleteDC(as<HDC>(h)) != 0; },
          [](std::uintptr_t h) { return SetBkMode(as<HDC>(h), TRANSPARENT) != 0; }},
@@ -100,8 +100,8 @@ protected:
     void SetUp() override
     {
         testing::ensureApplication();
-        addImageResource(ResourceKind::Icon, "HANDLEICON", iconBytes());
-        addImageResource(ResourceKind::Cursor, "HANDLECURSOR", iconBytes(3));
+        addImageResource(ResourceKind::Icon, "HANDLEICON", iconBytes().toStdString());
+        addImageResource(ResourceKind::Cursor, "HANDLECURSOR", iconBytes(3).toStdString());
     }
 };
 

@@ -9,13 +9,13 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/gui/cp1252.h"
-#include "platform/gui/handle_table.h"
-#include "platform/gui/text_mnemonic.h"
-#include "platform/gui/win_frame.h"
-#include "platform/gui/win_loop.h"
+#include "platform/gui/detail/cp1252.h"
+#include "platform/gui/detail/handle_table.h"
+#include "platform/gui/detail/text_mnemonic.h"
+#include "platform/gui/detail/win_frame.h"
+#include "platform/gui/detail/win_loop.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 
@@ -302,6 +302,9 @@ UINT setState(HMENU h, UINT item, UINT flags, UINT mask) {
 
 }  // namespace
 
+std::size_t liveMenuCount() { return liveMenus().liveCount(); }
+std::size_t liveAcceleratorTableCount() { return liveTables().liveCount(); }
+
 HMENU CreateMenu() { return newMenu(false); }
 HMENU CreatePopupMenu() { return newMenu(true); }
 
@@ -475,7 +478,7 @@ bool DestroyAcceleratorTable(HACCEL h) {
     return true;
 }
 
-int CopyAcceleratorTableA(HACCEL h, ACCEL* entries, int count) {
+int CopyAcceleratorTable(HACCEL h, ACCEL* entries, int count) {
     const AcceleratorTable* table = liveTables().find(h);
     if (!table) return 0;
     const int size = int(table->entries.size());

@@ -52,7 +52,7 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
 bool DestroyAcceleratorTable(HACCEL table);
 // Copies up to count entries and answers how many; with no buffer answers the table's size
 // (0 for a handle that names no table).
-int CopyAcceleratorTableA(HACCEL table, ACCEL* entries, int count);
+int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int count);
 // When the key message matches an entry, sends WM_COMMAND (notification 1) with the entry's
 // command to hwnd and answers true; a command whose item in the window's menu is greyed is
 // swallowed without a message.

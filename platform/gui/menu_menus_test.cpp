@@ -10,7 +10,7 @@
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/menu_menus.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

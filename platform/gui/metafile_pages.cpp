@@ -10,7 +10,7 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 
 namespace platform {
 namespace {

@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/gui/cp1252.h"
-#include "platform/gui/win_loop.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/cp1252.h"
+#include "platform/gui/detail/win_loop.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/msgbox_message_box.h"
 #include "platform/gui/win_constants.h"

@@ -9,9 +9,9 @@
 #include <QPrinterInfo>
 #include <cstring>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/gdi_dc.h"
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_state.h"
 #include "platform/system_profile.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/gdi_test_support.h"
 #include "platform/profile.h"
 #include "platform/system_profile.h"

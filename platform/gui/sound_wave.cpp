@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Splitting a caption into the text shown and its marked character.
-#include "platform/gui/text_mnemonic.h"
+#include "platform/gui/detail/text_mnemonic.h"
 
 namespace platform {
 

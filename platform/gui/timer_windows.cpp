@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/gui/win_loop.h"
+#include "platform/gui/detail/win_loop.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_window.h"
 
@@ -57,7 +57,7 @@ bool KillTimer(HWND hwnd, std::uintptr_t id) {
     return true;
 }
 
-void KillTimersOf(HWND hwnd) {
+void killTimersOf(HWND hwnd) {
     std::vector<std::uintptr_t> ids;
     for (const auto& [key, timer] : timers())
         if (key.first == hwnd) ids.push_back(key.second);

@@ -13,7 +13,5 @@ using TIMERPROC = void (*)(HWND, UINT, WPARAM, DWORD);
 // Answers the identifier, 0 on failure.
 std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, UINT milliseconds, TIMERPROC proc);
 bool KillTimer(HWND hwnd, std::uintptr_t id);
-// Stops every timer of a window (a destroyed window's handle may be reused by the next one).
-void KillTimersOf(HWND hwnd);
 
 }  // namespace platform

@@ -4,16 +4,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 
 namespace platform {
 
-std::string GetClipboardText() {
+std::string clipboardText() {
     const QClipboard* c = QGuiApplication::clipboard();
     return c ? toCp1252(c->text()) : std::string();
 }
 
-void SetClipboardText(std::string_view cText) {
+void setClipboardText(std::string_view cText) {
     if (QClipboard* c = QGuiApplication::clipboard()) c->setText(fromCp1252(cText));
 }
 

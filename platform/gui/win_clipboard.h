@@ -7,8 +7,8 @@
 namespace platform {
 
 // The text on the clipboard in Windows-1252, empty when it holds none.
-std::string GetClipboardText();
+std::string clipboardText();
 // Puts the text on the clipboard.
-void SetClipboardText(std::string_view cText);
+void setClipboardText(std::string_view cText);
 
 }  // namespace platform

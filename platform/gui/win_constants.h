@@ -35,6 +35,9 @@ inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_COMMNOTIFY = 0x0044;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+// Asks a window to draw its client area into the context in wParam (PRF_* flags in lParam).
+inline constexpr UINT WM_PRINTCLIENT = 0x0318;
+inline constexpr LPARAM PRF_CLIENT = 0x0004;
 // A window's style was changed with SetWindowLong; wParam is GWL_STYLE or GWL_EXSTYLE and
 // lParam the previous style.
 inline constexpr UINT WM_STYLECHANGED = 0x007D;
@@ -472,6 +475,12 @@ inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
 inline constexpr int GWL_USERDATA = -21;
 inline constexpr int DWL_MSGRESULT = 0;
+
+// Get/SetClassLong slots.
+inline constexpr int GCL_HBRBACKGROUND = -10;
+inline constexpr int GCL_HCURSOR = -12;
+inline constexpr int GCL_HICON = -14;
+inline constexpr int GCL_STYLE = -26;
 
 // PeekMessage options.
 inline constexpr UINT PM_NOREMOVE = 0x0000;

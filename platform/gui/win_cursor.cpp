@@ -2,10 +2,10 @@
 // (wParam: the window under the mouse; lParam: hit-test code and the mouse message); the
 // default procedure lets the parent decide first and otherwise shows the class cursor. SetCursor
 // shows a cursor on the window under the mouse until the next such choice.
-#include "platform/gui/gdi_qt.h"
-#include "platform/gui/gdi_state.h"
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/gdi_state.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gui/cp1252.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/cp1252.h"
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_paint.h"
 
 namespace platform {

@@ -9,11 +9,11 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/detail/cp1252.h"
 #include "platform/gui/win_keys.h"
-#include "platform/gui/win_loop.h"
+#include "platform/gui/detail/win_loop.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_paint.h"
 
 namespace platform {

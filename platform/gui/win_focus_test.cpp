@@ -12,7 +12,7 @@
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/menu_menus.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -81,7 +81,7 @@ class FocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::application();
-        form = CreateDialogFromTemplate(templateNamed("FORM"), nullptr, formProc, 0);
+        form = createDialogFromTemplate(templateNamed("FORM"), nullptr, formProc, 0);
         ASSERT_NE(form, nullptr);
         ShowWindow(form, SW_SHOW);
         ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(form)->frame));
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(FocusTest, AfterANestedModalDialogTheFocusIsBackOnTheControlThatHadIt) {
-    EXPECT_EQ(DialogBoxFromTemplate(templateNamed("ASK"), form, askProc, 0), 5);
+    EXPECT_EQ(dialogBoxFromTemplate(templateNamed("ASK"), form, askProc, 0), 5);
     QCoreApplication::processEvents();
     EXPECT_EQ(GetFocus(), item(104));
     // No other field of the form was given the focus on the way back.

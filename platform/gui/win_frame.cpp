@@ -1,12 +1,12 @@
 // Frame and client widgets of windows of registered classes.
-#include "platform/gui/win_frame.h"
+#include "platform/gui/detail/win_frame.h"
 
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -10,10 +10,10 @@
 #include "platform/gui/gdi_draw.h"
 #include "platform/gui/gdi_icon.h"
 #include "platform/gui/gdi_objects.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/gdi_qt.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_paint.h"
 #include "platform/gui/win_scroll.h"
 

@@ -9,8 +9,8 @@
 #include <deque>
 
 #include "platform/gui/win_keys.h"
-#include "platform/gui/win_loop.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_loop.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -210,7 +210,7 @@ bool WaitMessage() {
     return true;
 }
 
-bool ProcessPendingMessages() {
+bool processPendingMessages() {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {

@@ -36,6 +36,6 @@ LONG GetMessageTime();
 
 // Runs every pending Qt event and dispatches every posted message; answers false when it took
 // the quit message (which it posts again for the loop that waits for it).
-bool ProcessPendingMessages();
+bool processPendingMessages();
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_window.h"
 #include "tests/scoped_env.h"
 
@@ -106,7 +106,7 @@ TEST_F(MessageTest, ANestedLoopDispatchesInOrderAndTheOuterLoopGoesOn) {
 TEST_F(MessageTest, ProcessingPendingMessagesStopsAtQuitAndPostsItAgain) {
     PostMessage(hwnd, kSent, 0, 0);
     PostQuitMessage(9);
-    EXPECT_FALSE(ProcessPendingMessages());
+    EXPECT_FALSE(processPendingMessages());
     EXPECT_EQ(seen, (std::vector<UINT>{kSent}));
     EXPECT_EQ(run(), 9);
 }
@@ -150,7 +150,7 @@ TEST_F(MessageTest, ADestroyedWindowsHandleNamesNoLaterWindowAndWhatWasPostedToI
     EXPECT_FALSE(PostMessage(old, kSent, 2, 0));
     EXPECT_EQ(SendMessage(old, kSent, 3, 0), 0);
     EXPECT_EQ(GetWindowLong(old, GWL_STYLE), 0);
-    EXPECT_TRUE(ProcessPendingMessages());
+    EXPECT_TRUE(processPendingMessages());
     EXPECT_TRUE(seen.empty());
     DestroyWindow(made);
 }

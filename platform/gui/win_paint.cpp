@@ -16,7 +16,7 @@
 #include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_draw.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 
@@ -247,6 +247,21 @@ void paintWindow(HWND hwnd, QPainter& painter, const RECT& update) {
 
 bool fillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush) {
     return hdc && brush && FillRect(hdc, &rect, brush) != 0;
+}
+
+int DrawThemeParentBackground(HWND child, HDC hdc, const RECT* rect) {
+    HWND parent = GetParent(child);
+    if (!parent || SaveDC(hdc) == 0) return -1;
+    if (rect) IntersectClipRect(hdc, rect->left, rect->top, rect->right, rect->bottom);
+    POINT at;  // the child's client origin in the parent's client area
+    MapWindowPoints(child, parent, &at, 1);
+    POINT origin;
+    SetViewportOrgEx(hdc, 0, 0, &origin);
+    SetViewportOrgEx(hdc, origin.x - at.x, origin.y - at.y, nullptr);
+    SendMessage(parent, WM_ERASEBKGND, WPARAM(hdc), 0);
+    SendMessage(parent, WM_PRINTCLIENT, WPARAM(hdc), PRF_CLIENT);
+    RestoreDC(hdc, -1);
+    return 0;
 }
 
 }  // namespace platform

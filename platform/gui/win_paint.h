@@ -5,8 +5,6 @@
 
 #include "platform/gui/handles.h"
 
-class QPainter;
-
 namespace platform {
 
 struct PAINTSTRUCT {
@@ -40,9 +38,12 @@ inline constexpr UINT SW_ERASE = 0x0004;
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, RECT* updated,
                    UINT flags);
 
-// Shows a part of a window's surface through the painter of its client widget, running the
-// paint cycle first when part of the window is invalid (the event bridge calls this from the
-// client's paint event).
-void paintWindow(HWND hwnd, QPainter& painter, const RECT& update);
+// Paints the parent's background behind a child, into a context of the child (a check box or a
+// static text over a dialog's background): the context's origin moves to the parent's client
+// origin, the parent gets WM_ERASEBKGND and then WM_PRINTCLIENT with the context, and the
+// context comes back as it was. rect (child client coordinates) limits the painting. Answers 0,
+// or -1 for a child without a parent or a dead context.
+int DrawThemeParentBackground(HWND child, HDC hdc, const RECT* rect);
+
 
 }  // namespace platform

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/gdi.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/gdi_test_support.h"
 #include "platform/gui/gui_test_support.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -181,6 +182,60 @@ TEST_F(PaintTest, OnlyTheInvalidPartIsRepainted) {
     EXPECT_EQ(image.pixelColor(45, 45), QColor(0, 0, 255));   // the mark, inside the part
     EXPECT_EQ(image.pixelColor(55, 55), QColor(255, 0, 0));   // the mark, outside: not painted
     EXPECT_EQ(image.pixelColor(10, 10), QColor(255, 0, 0));
+}
+
+// A parent whose background is red in its top-left 50 x 50 pixels and blue elsewhere, painted
+// on WM_ERASEBKGND; it counts the WM_PRINTCLIENT that follows.
+int printClients = 0;
+LRESULT twoColourParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PRINTCLIENT) ++printClients;
+    if (m != WM_ERASEBKGND) return DefWindowProc(h, m, w, l);
+    HDC hdc = reinterpret_cast<HDC>(w);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT all{0, 0, 200, 200}, corner{0, 0, 50, 50};
+    FillRect(hdc, &all, blue);
+    FillRect(hdc, &corner, red);
+    DeleteObject(red);
+    DeleteObject(blue);
+    return 1;
+}
+
+TEST(ParentBackground, TheParentPaintsBehindTheChildFromTheChildsPlaceInIt) {
+    testing::application();
+    WNDCLASS wc;
+    wc.lpszClassName = "TWOCOLOURS";
+    wc.lpfnWndProc = twoColourParentProc;
+    RegisterClass(wc);
+    HWND parent = CreateWindowEx(0, "TWOCOLOURS", "", WS_POPUP, 0, 0, 200, 200, nullptr, 0);
+    HWND child = CreateWindowEx(0, "BUTTON", "Urgente", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 40, 30, 30, 30, parent, 5);
+    struct Case {
+        const char* name;
+        const RECT* limit;
+        COLORREF at0, at15, outside;  // child pixels (0,0), (15,15) and (25,25)
+    };
+    const RECT corner{0, 0, 20, 20};
+    const Case cases[] = {{"whole child", nullptr, RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 255)},
+                          {"limited", &corner, RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 255)}};
+    for (const Case& c : cases) {
+        testing::Canvas canvas(30, 30);
+        printClients = 0;
+        EXPECT_EQ(DrawThemeParentBackground(child, canvas.dc, c.limit), 0) << c.name;
+        EXPECT_EQ(printClients, 1) << c.name;
+        // The child sits at (40, 30): its pixel (9, 19) is the parent's (49, 49), still red.
+        EXPECT_EQ(canvas.at(0, 0), c.at0) << c.name;
+        EXPECT_EQ(canvas.at(9, 19), RGB(255, 0, 0)) << c.name;
+        EXPECT_EQ(canvas.at(10, 0), RGB(0, 0, 255)) << c.name;
+        EXPECT_EQ(canvas.at(15, 15), c.at15) << c.name;
+        EXPECT_EQ(canvas.at(25, 25), c.outside) << c.name;
+        // The context comes back with its own origin: drawing at (0, 0) lands at (0, 0).
+        EXPECT_EQ(SetPixel(canvas.dc, 0, 0, RGB(0, 255, 0)), RGB(0, 255, 0)) << c.name;
+        EXPECT_EQ(canvas.at(0, 0), RGB(0, 255, 0)) << c.name;
+    }
+    testing::Canvas canvas(10, 10);
+    EXPECT_EQ(DrawThemeParentBackground(parent, canvas.dc, nullptr), -1);  // no parent
+    EXPECT_EQ(DrawThemeParentBackground(child, nullptr, nullptr), -1);
+    DestroyWindow(parent);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "platform/gui/win_frame.h"
+#include "platform/gui/detail/win_frame.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {

@@ -11,15 +11,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/gui/cp1252.h"
-#include "platform/gui/gdi_qt.h"
-#include "platform/gui/handle_table.h"
+#include "platform/gui/detail/cp1252.h"
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/handle_table.h"
 #include "platform/gui/menu_menus.h"
 #include "platform/gui/timer_windows.h"
-#include "platform/gui/win_frame.h"
-#include "platform/gui/win_loop.h"
+#include "platform/gui/detail/win_frame.h"
+#include "platform/gui/detail/win_loop.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 
 namespace platform {
 namespace {
@@ -45,6 +45,12 @@ std::map<std::string, ClassEntry>& classes() {
 HandleTable<Window, HWND>& liveWindows() {
     static HandleTable<Window, HWND> table;
     return table;
+}
+
+// The class a window was made of, or null when it has been unregistered since.
+ClassEntry* classEntryOf(const Window& w) {
+    auto it = classes().find(upper(w.className));
+    return it == classes().end() ? nullptr : &it->second;
 }
 
 std::vector<Window*>& topLevelWindows() {
@@ -146,6 +152,42 @@ bool GetClassInfo(std::string_view className, WNDCLASS* out) {
     return true;
 }
 
+LPARAM GetClassLong(HWND hwnd, int index) {
+    Window* w = windowFromHandle(hwnd);
+    if (!w) return 0;
+    switch (index) {
+    case GCL_STYLE: return LPARAM(w->classStyle);
+    case GCL_HBRBACKGROUND: return reinterpret_cast<LPARAM>(w->classBrush);
+    case GCL_HCURSOR: return reinterpret_cast<LPARAM>(w->classCursor);
+    case GCL_HICON: return reinterpret_cast<LPARAM>(classEntryOf(*w) ? classEntryOf(*w)->wc.hIcon : nullptr);
+    default: return 0;
+    }
+}
+
+LPARAM SetClassLong(HWND hwnd, int index, LPARAM value) {
+    Window* w = windowFromHandle(hwnd);
+    ClassEntry* entry = w ? classEntryOf(*w) : nullptr;
+    if (!entry) return 0;
+    const LPARAM previous = GetClassLong(hwnd, index);
+    WNDCLASS& wc = entry->wc;
+    switch (index) {
+    case GCL_STYLE: wc.style = UINT(value); break;
+    case GCL_HBRBACKGROUND: wc.hbrBackground = reinterpret_cast<HBRUSH>(value); break;
+    case GCL_HCURSOR: wc.hCursor = reinterpret_cast<HCURSOR>(value); break;
+    case GCL_HICON: wc.hIcon = reinterpret_cast<HICON>(value); break;
+    default: return 0;
+    }
+    // Windows keep what they read from their class at creation; all of the class see the change.
+    const std::string cls = upper(w->className);
+    liveWindows().forEach([&](Window* other) {
+        if (upper(other->className) != cls) return;
+        other->classStyle = wc.style;
+        other->classBrush = wc.hbrBackground;
+        other->classCursor = wc.hCursor;
+    });
+    return previous;
+}
+
 std::string GetClassName(HWND hwnd) {
     Window* w = windowFromHandle(hwnd);
     return w ? w->className : std::string();
@@ -233,7 +275,7 @@ bool DestroyWindow(HWND hwnd) {
     for (HWND other : owned) DestroyWindow(other);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     if (w->menu) DestroyMenu(w->menu);
-    KillTimersOf(hwnd);
+    killTimersOf(hwnd);
 
     auto& sib = siblingsOf(*w);
     sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());

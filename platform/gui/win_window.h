@@ -54,6 +54,19 @@ LPARAM SetWindowLong(HWND hwnd, int index, LPARAM value);
 // Replaces the window procedure and answers the previous one (subclassing).
 WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc);
 
+// Class slots of a window's class: GCL_STYLE, GCL_HBRBACKGROUND, GCL_HCURSOR, GCL_HICON (handles
+// as numbers). Set changes the class for every window of it and answers the previous value; both
+// answer 0 for a handle that names no window or an unknown slot.
+LPARAM GetClassLong(HWND hwnd, int index);
+LPARAM SetClassLong(HWND hwnd, int index, LPARAM value);
+
+// The header of a WM_NOTIFY message (its lParam): who sends it and what happened.
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    std::uintptr_t idFrom = 0;
+    UINT code = 0;
+};
+
 // Named properties, one number each.
 bool SetProp(HWND hwnd, std::string_view name, LPARAM value);
 LPARAM GetProp(HWND hwnd, std::string_view name);

@@ -10,7 +10,7 @@
 #include "platform/gui/gdi_icon.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_window.h"
 
 namespace platform {
@@ -260,6 +260,45 @@ TEST_F(WindowTest, AWindowShowsItsOwnIconOrElseItsClasssIcon) {
     DestroyWindow(plain);
     UnregisterClass("ICONED");
     for (HICON icon : {red, blue, green}) DestroyIcon(icon);
+}
+
+TEST_F(WindowTest, SetClassLongChangesTheClassForEveryWindowOfItAndAnswersThePreviousValue) {
+    WNDCLASS wc;
+    wc.lpszClassName = "CLASSLONG";
+    ASSERT_TRUE(RegisterClass(wc));
+    HWND first = CreateWindowEx(0, "CLASSLONG", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, frame, 1);
+    HWND second = CreateWindowEx(0, "CLASSLONG", "", WS_CHILD | WS_VISIBLE, 0, 30, 50, 20, frame, 2);
+    HCURSOR ibeam = LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_IBEAM));
+    HBRUSH grey = GetSysColorBrush(COLOR_BTNFACE);
+    struct Case {
+        int index;
+        LPARAM value;
+    };
+    const Case cases[] = {{GCL_STYLE, LPARAM(CS_DROPSHADOW | CS_DBLCLKS)},
+                          {GCL_HCURSOR, reinterpret_cast<LPARAM>(ibeam)},
+                          {GCL_HBRBACKGROUND, reinterpret_cast<LPARAM>(grey)}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetClassLong(first, c.index, c.value), 0) << c.index;
+        EXPECT_EQ(GetClassLong(second, c.index), c.value) << c.index;
+        EXPECT_EQ(SetClassLong(second, c.index, c.value), c.value) << c.index;
+    }
+    // The class cursor is what the default WM_SETCURSOR shows over the client area.
+    SetCursor(nullptr);
+    SendMessage(second, WM_SETCURSOR, WPARAM(second), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), ibeam);
+    // A window made afterwards takes the changed class.
+    HWND third = CreateWindowEx(0, "CLASSLONG", "", WS_CHILD, 0, 60, 50, 20, frame, 3);
+    EXPECT_EQ(GetClassLong(third, GCL_STYLE), LPARAM(CS_DROPSHADOW | CS_DBLCLKS));
+    // Unknown slots and dead handles answer 0 and change nothing.
+    EXPECT_EQ(SetClassLong(first, 12345, 7), 0);
+    EXPECT_EQ(GetClassLong(first, 12345), 0);
+    DestroyWindow(third);
+    EXPECT_EQ(GetClassLong(third, GCL_STYLE), 0);
+    EXPECT_EQ(SetClassLong(third, GCL_STYLE, 0), 0);
+    EXPECT_EQ(GetClassLong(first, GCL_STYLE), LPARAM(CS_DROPSHADOW | CS_DBLCLKS));
+    DestroyWindow(first);
+    DestroyWindow(second);
+    UnregisterClass("CLASSLONG");
 }
 
 TEST(DesktopTest, TheDesktopIsAHiddenWindowAsLargeAsTheScreenAndNoTopLevelWindow) {

@@ -5,12 +5,20 @@
 
 #include <QWidget>
 
+#include "platform/gui/handles.h"
+
 class QMenuBar;
+class QPainter;
 class QScrollBar;
 
 namespace platform {
 
 class Window;
+
+// Shows a part of a window's surface through the painter of its client widget, running the
+// paint cycle first when part of the window is invalid (the event bridge calls this from the
+// client's paint event).
+void paintWindow(HWND hwnd, QPainter& painter, const RECT& update);
 
 class FrameWidget : public QWidget {
 public:

@@ -24,5 +24,7 @@ bool isQueued(HWND hwnd, UINT msg, WPARAM wParam);
 void removeQueued(HWND hwnd, UINT msg, WPARAM wParam);
 // Takes every message posted to the window out of the queue (the window is going away).
 void removeQueuedFor(HWND hwnd);
+// Stops every timer of a window that is going away.
+void killTimersOf(HWND hwnd);
 
 }  // namespace platform

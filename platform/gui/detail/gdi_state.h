@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/gui/gdi_defs.h"
-#include "platform/gui/gdi_qt.h"
+#include "platform/gui/detail/gdi_qt.h"
 
 class QPrinter;
 

@@ -11,7 +11,19 @@
 
 #include "platform/gui/gdi_defs.h"
 
+class QPainter;
+
 namespace platform {
+
+// A context over a painter the caller has begun and keeps owning (a widget's paint event, an
+// image). The painter's transform at this call is the device origin. Release with DeleteDC
+// before the painter ends; the painter's state is restored then.
+HDC createPainterDC(QPainter* painter);
+
+// A context that measures text and answers device capabilities as the screen does, and draws
+// nothing: for GetDC outside a paint cycle.
+HDC createInfoDC();
+
 
 QColor qtColor(COLORREF color);
 COLORREF colorRef(QColor color);

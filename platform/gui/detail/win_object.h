@@ -102,6 +102,9 @@ Window* windowFromHandle(HWND hwnd);
 inline HWND handleOf(const Window* w) { return w ? w->hwnd : nullptr; }
 // How many windows are alive.
 std::size_t liveWindowCount();
+// Menus and accelerator tables alive (their tables live with the menus).
+std::size_t liveMenuCount();
+std::size_t liveAcceleratorTableCount();
 // The window a widget shows (any of its widgets), or null.
 Window* windowFromWidget(const QObject* widget);
 // Ties a widget to its window so that its events are translated into the window's messages.
