@@ -9,16 +9,9 @@
 #include <cmath>
 
 #include "platform/gui/detail/gdi_state.h"
-#include "platform/gui/detail/handle_table.h"
 
 namespace platform {
 namespace {
-
-HandleTable<DeviceContext, HDC>& liveContexts()
-{
-    static HandleTable<DeviceContext, HDC> all;
-    return all;
-}
 
 DeviceCaps screenCaps()
 {
@@ -67,7 +60,7 @@ int regionType(const QRegion& r) { return r.isEmpty() ? NULLREGION : r.rectCount
 
 }  // namespace
 
-DeviceContext::DeviceContext(Kind k) : kind(k), handle(liveContexts().add(this))
+DeviceContext::DeviceContext(Kind k) : kind(k)
 {
     exchange(a.pen, stockPen(BLACK_PEN));
     exchange(a.brush, stockBrush(WHITE_BRUSH));
@@ -77,7 +70,6 @@ DeviceContext::DeviceContext(Kind k) : kind(k), handle(liveContexts().add(this))
 
 DeviceContext::~DeviceContext()
 {
-    liveContexts().remove(handle);
     if (kind == Kind::Painter && painter) painter->restore();
     pagePainter.reset();
     if (printer && inDocument && ownPainter) printer->abort();  // a document never ended is abandoned
@@ -97,9 +89,6 @@ DeviceContext::~DeviceContext()
     }
 }
 
-DeviceContext* DeviceContext::live(HDC handle) { return liveContexts().find(handle); }
-
-std::size_t DeviceContext::liveCount() { return liveContexts().liveCount(); }
 
 QPainter* DeviceContext::drawingPainter()
 {

@@ -12,7 +12,6 @@
 
 #include "platform/gui/detail/image_resources.h"
 #include "platform/gui/detail/gdi_state.h"
-#include "platform/gui/detail/handle_table.h"
 
 namespace platform {
 namespace {
@@ -119,29 +118,7 @@ HCURSOR cursorFromBytes(const QByteArray& bytes)
     return (new Cursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y())))->handle;
 }
 
-HandleTable<Icon, HICON>& liveIcons()
-{
-    static HandleTable<Icon, HICON> all;
-    return all;
-}
-
-HandleTable<Cursor, HCURSOR>& liveCursors()
-{
-    static HandleTable<Cursor, HCURSOR> all;
-    return all;
-}
-
 }  // namespace
-
-Icon::Icon(QImage img, bool shared) : handle(liveIcons().add(this)), image(std::move(img)), shared(shared) {}
-Icon::~Icon() { liveIcons().remove(handle); }
-Icon* Icon::live(HICON handle) { return liveIcons().find(handle); }
-std::size_t Icon::liveCount() { return liveIcons().liveCount(); }
-
-Cursor::Cursor(QCursor c, bool shared) : handle(liveCursors().add(this)), cursor(std::move(c)), shared(shared) {}
-Cursor::~Cursor() { liveCursors().remove(handle); }
-Cursor* Cursor::live(HCURSOR handle) { return liveCursors().find(handle); }
-std::size_t Cursor::liveCount() { return liveCursors().liveCount(); }
 
 HICON LoadIconA(HINSTANCE instance, const char* name)
 {

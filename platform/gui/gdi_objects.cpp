@@ -6,16 +6,9 @@
 #include <cstring>
 
 #include "platform/gui/detail/gdi_state.h"
-#include "platform/gui/detail/handle_table.h"
 
 namespace platform {
 namespace {
-
-HandleTable<GdiObject, HGDIOBJ>& liveObjects()
-{
-    static HandleTable<GdiObject, HGDIOBJ> all;
-    return all;
-}
 
 std::uint64_t nextSerial()
 {
@@ -59,12 +52,8 @@ T* makeStock(T* object)
 QColor qtColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF colorRef(QColor c) { return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())); }
 
-GdiObject::GdiObject(Kind k) : kind(k), serial(nextSerial()), handle(liveObjects().add(this)) {}
-GdiObject::~GdiObject() { liveObjects().remove(handle); }
-
-GdiObject* GdiObject::live(HGDIOBJ handle) { return liveObjects().find(handle); }
-
-std::size_t GdiObject::liveCount() { return liveObjects().liveCount(); }
+GdiObject::GdiObject(Kind k) : kind(k), serial(nextSerial()) {}
+GdiObject::~GdiObject() = default;
 
 Pen::Pen(const LOGPEN& l) : GdiObject(Kind::Pen), log(l)
 {

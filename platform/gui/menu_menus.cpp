@@ -26,17 +26,16 @@ struct MenuItem {
     std::string text;
 };
 
-class Menu {
+class Menu : public Handled<Menu, HMENU> {
 public:
-    HMENU handle = nullptr;
     bool isPopup = false;
+    bool destroying = false;  // DestroyMenu is under way (a pop-up holding its own menu ends there)
     std::vector<MenuItem> items;
     HWND bar = nullptr;  // the window showing this menu as its menu bar
 };
 
-class AcceleratorTable {
+class AcceleratorTable : public Handled<AcceleratorTable, HACCEL> {
 public:
-    HACCEL handle = nullptr;
     std::vector<ACCEL> entries;
 };
 
@@ -47,22 +46,11 @@ constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE;
 // Each Qt action remembers the position of the item it shows.
 constexpr const char* kPositionProperty = "palombra.position";
 
-HandleTable<Menu, HMENU>& liveMenus() {
-    static HandleTable<Menu, HMENU> table;
-    return table;
-}
-
-HandleTable<AcceleratorTable, HACCEL>& liveTables() {
-    static HandleTable<AcceleratorTable, HACCEL> table;
-    return table;
-}
-
-Menu* menuOf(HMENU h) { return liveMenus().find(h); }
+Menu* menuOf(HMENU h) { return Menu::live(h); }
 
 HMENU newMenu(bool popup) {
     auto* m = new Menu;
     m->isPopup = popup;
-    m->handle = liveMenus().add(m);
     return m->handle;
 }
 
@@ -254,7 +242,7 @@ bool holds(Menu* root, Menu* m) {
 
 // Every change shows at once on a menu bar that holds the menu.
 void changed(Menu* m) {
-    liveMenus().forEach([m](Menu* candidate) {
+    Menu::forEachLive([m](Menu* candidate) {
         if (candidate->bar && holds(candidate, m)) refreshBar(candidate);
     });
 }
@@ -302,16 +290,16 @@ UINT setState(HMENU h, UINT item, UINT flags, UINT mask) {
 
 }  // namespace
 
-std::size_t liveMenuCount() { return liveMenus().liveCount(); }
-std::size_t liveAcceleratorTableCount() { return liveTables().liveCount(); }
+std::size_t liveMenuCount() { return Menu::liveCount(); }
+std::size_t liveAcceleratorTableCount() { return AcceleratorTable::liveCount(); }
 
 HMENU CreateMenu() { return newMenu(false); }
 HMENU CreatePopupMenu() { return newMenu(true); }
 
 bool DestroyMenu(HMENU h) {
     Menu* m = menuOf(h);
-    if (!m) return false;
-    liveMenus().remove(h);
+    if (!m || m->destroying) return false;
+    m->destroying = true;
     for (MenuItem& it : m->items)
         if (it.popup) DestroyMenu(it.popup);
     if (Window* w = windowFromHandle(m->bar); w && w->menu == h) {
@@ -466,20 +454,18 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count) {
     if (!entries || count <= 0) return nullptr;
     auto* t = new AcceleratorTable;
     t->entries.assign(entries, entries + count);
-    t->handle = liveTables().add(t);
     return t->handle;
 }
 
 bool DestroyAcceleratorTable(HACCEL h) {
-    AcceleratorTable* table = liveTables().find(h);
+    AcceleratorTable* table = AcceleratorTable::live(h);
     if (!table) return false;
-    liveTables().remove(h);
     delete table;
     return true;
 }
 
 int CopyAcceleratorTable(HACCEL h, ACCEL* entries, int count) {
-    const AcceleratorTable* table = liveTables().find(h);
+    const AcceleratorTable* table = AcceleratorTable::live(h);
     if (!table) return 0;
     const int size = int(table->entries.size());
     if (!entries) return size;
@@ -489,7 +475,7 @@ int CopyAcceleratorTable(HACCEL h, ACCEL* entries, int count) {
 }
 
 bool TranslateAccelerator(HWND hwnd, HACCEL h, const MSG* msg) {
-    const AcceleratorTable* table = liveTables().find(h);
+    const AcceleratorTable* table = AcceleratorTable::live(h);
     if (!msg || !table || !IsWindow(hwnd)) return false;
     const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
     const bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;

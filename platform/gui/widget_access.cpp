@@ -5,26 +5,19 @@
 #include "platform/gui/detail/win_object.h"
 
 namespace platform {
+namespace {
 
-QWidget* inputWidgetOf(HWND hwnd) {
+QWidget* widgetOf(HWND hwnd, QPointer<QWidget> Window::*which) {
     Window* w = windowFromHandle(hwnd);
-    return w ? w->inputTarget.data() : nullptr;
+    return w ? (w->*which).data() : nullptr;
 }
 
-QWidget* mouseWidgetOf(HWND hwnd) {
-    Window* w = windowFromHandle(hwnd);
-    return w ? w->mouseTarget.data() : nullptr;
-}
+}  // namespace
 
-QWidget* frameWidgetOf(HWND hwnd) {
-    Window* w = windowFromHandle(hwnd);
-    return w ? w->frame.data() : nullptr;
-}
-
-QWidget* clientWidgetOf(HWND hwnd) {
-    Window* w = windowFromHandle(hwnd);
-    return w ? w->client.data() : nullptr;
-}
+QWidget* inputWidgetOf(HWND hwnd) { return widgetOf(hwnd, &Window::inputTarget); }
+QWidget* mouseWidgetOf(HWND hwnd) { return widgetOf(hwnd, &Window::mouseTarget); }
+QWidget* frameWidgetOf(HWND hwnd) { return widgetOf(hwnd, &Window::frame); }
+QWidget* clientWidgetOf(HWND hwnd) { return widgetOf(hwnd, &Window::client); }
 
 QImage bitmapImage(HBITMAP bitmap) { return qtImage(bitmap); }
 

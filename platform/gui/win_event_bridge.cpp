@@ -13,6 +13,7 @@
 #include "platform/gui/win_keys.h"
 #include "platform/gui/detail/win_loop.h"
 #include "platform/gui/win_message.h"
+#include "platform/gui/detail/win_frame.h"
 #include "platform/gui/detail/win_object.h"
 #include "platform/gui/win_paint.h"
 

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/win_frame.h"
 #include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_draw.h"
 #include "platform/gui/win_message.h"

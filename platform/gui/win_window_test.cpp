@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "platform/gui/gdi_icon.h"
+#include "platform/gui/gdi_syscolor.h"
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/detail/win_object.h"

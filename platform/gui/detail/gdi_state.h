@@ -19,35 +19,32 @@
 
 #include "platform/gui/gdi_defs.h"
 #include "platform/gui/detail/gdi_qt.h"
+#include "platform/gui/detail/handle_table.h"
 
 class QPrinter;
 
 namespace platform {
 
-class GdiObject {
+// Graphic objects share one kind of handle (HGDIOBJ), named by Handled::handle until deleted.
+class GdiObject : public Handled<GdiObject, HGDIOBJ> {
 public:
     enum class Kind { Pen, Brush, Font, Bitmap, Region };
     explicit GdiObject(Kind k);
     virtual ~GdiObject();
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
 
     const Kind kind;
     const std::uint64_t serial;  // never reused, so painter caches can tell objects apart
-    const HGDIOBJ handle;        // names this object until it is deleted, and never another
     bool stock = false;          // stock objects are never deleted
     int selections = 0;          // how many contexts hold it selected
 
-    // The object behind a handle, or null when the handle names no live object.
-    static GdiObject* live(HGDIOBJ handle);
-    // ... of one kind, or null when the handle names no live object of that kind.
+    // The object of one kind behind a handle, or null when the handle names no live object of
+    // that kind.
     template <class T>
     static T* liveAs(HGDIOBJ handle)
     {
         GdiObject* object = live(handle);
         return object && object->kind == T::kKind ? static_cast<T*>(object) : nullptr;
     }
-    static std::size_t liveCount();
 };
 
 class Pen : public GdiObject {
@@ -115,30 +112,16 @@ inline HFONT handleOf(const Font* o) { return o ? static_cast<HFONT>(o->handle) 
 inline HBITMAP handleOf(const Bitmap* o) { return o ? static_cast<HBITMAP>(o->handle) : nullptr; }
 inline HRGN handleOf(const Region* o) { return o ? static_cast<HRGN>(o->handle) : nullptr; }
 
-class Icon {
+class Icon : public Handled<Icon, HICON> {
 public:
-    explicit Icon(QImage img, bool shared = false);
-    ~Icon();
-    Icon(const Icon&) = delete;
-    Icon& operator=(const Icon&) = delete;
-    static Icon* live(HICON handle);
-    static std::size_t liveCount();
-
-    const HICON handle;
+    explicit Icon(QImage img, bool shared = false) : image(std::move(img)), shared(shared) {}
     QImage image;
     bool shared;  // a system icon: destroying it does nothing
 };
 
-class Cursor {
+class Cursor : public Handled<Cursor, HCURSOR> {
 public:
-    explicit Cursor(QCursor c, bool shared = false);
-    ~Cursor();
-    Cursor(const Cursor&) = delete;
-    Cursor& operator=(const Cursor&) = delete;
-    static Cursor* live(HCURSOR handle);
-    static std::size_t liveCount();
-
-    const HCURSOR handle;
+    explicit Cursor(QCursor c, bool shared = false) : cursor(std::move(c)), shared(shared) {}
     QCursor cursor;
     bool shared;
 };
@@ -183,7 +166,7 @@ struct DcAttributes {
     QRegion clip;  // device pixels, when clipped
 };
 
-class DeviceContext {
+class DeviceContext : public Handled<DeviceContext, HDC> {
 public:
     enum class Kind { Painter, Info, Memory, Printer, Metafile };
     explicit DeviceContext(Kind k);
@@ -191,12 +174,7 @@ public:
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
-    // The context behind a handle, or null.
-    static DeviceContext* live(HDC handle);
-    static std::size_t liveCount();
-
     const Kind kind;
-    const HDC handle;
     DcAttributes a;
     std::vector<DcAttributes> saved;
     DeviceCaps caps;

@@ -102,4 +102,30 @@ private:
     std::size_t live_ = 0;
 };
 
+// A base for the objects behind one kind of handle: each object takes a handle from its kind's
+// table when it is made and gives it back when it is destroyed.
+template <class Self, class Handle>
+class Handled {
+public:
+    const Handle handle;
+    // The live object of a handle, or null.
+    static Self* live(Handle h) { return table().find(h); }
+    static std::size_t liveCount() { return table().liveCount(); }
+    // Calls f(object) for every live object.
+    template <class F>
+    static void forEachLive(F f) { table().forEach(f); }
+
+protected:
+    Handled() : handle(table().add(static_cast<Self*>(this))) {}
+    ~Handled() { table().remove(handle); }
+    Handled(const Handled&) = delete;
+    Handled& operator=(const Handled&) = delete;
+
+private:
+    static HandleTable<Self, Handle>& table() {
+        static HandleTable<Self, Handle> all;
+        return all;
+    }
+};
+
 }  // namespace platform
