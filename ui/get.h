@@ -67,6 +67,7 @@ public:
     Reply GetDlgCode(WPARAM) override { return 4; }
     Reply KeyDown(int nKey, LPARAM nFlags) override;
     Reply KeyChar(int nKey, LPARAM nFlags) override;
+    Reply MouseMove(int nRow, int nCol, WPARAM nKeyFlags) override { return TipAndMoved(nRow, nCol, nKeyFlags); }
     Reply HandleEvent(UINT nMsg, WPARAM nWParam, LPARAM nLParam) override;
 
 private:

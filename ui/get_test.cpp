@@ -210,6 +210,16 @@ TEST_F(FieldTest, CtrlVIsRefusedInDatesAndNumbersAndPastesIntoText) {
     });
 }
 
+TEST_F(FieldTest, TheMouseOverAnEditFieldKeepsTheTextCursor) {
+    Run([&] {
+        for (TControl* o : {static_cast<TControl*>(oName), static_cast<TControl*>(oNote)}) {
+            QTest::mouseMove(mouseOf(form.hWnd), QPoint(2, 2));
+            QTest::mouseMove(mouseOf(o->hWnd), QPoint(5, 5));
+            EXPECT_EQ(mouseOf(o->hWnd)->cursor().shape(), Qt::IBeamCursor) << o->ClassName();
+        }
+    });
+}
+
 TEST_F(FieldTest, TheMultiLineFieldTakesEnterAsANewLineAndStoresItsTextOnLeaving) {
     Run([&] {
         Focus(oNote);

@@ -60,6 +60,7 @@ public:
     Reply HScroll(WPARAM, LPARAM) override { return std::nullopt; }
     Reply KeyDown(int nKey, LPARAM nFlags) override;
     Reply KeyChar(int nKey, LPARAM nFlags) override;
+    Reply MouseMove(int nRow, int nCol, WPARAM nKeyFlags) override { return TipAndMoved(nRow, nCol, nKeyFlags); }
     Reply HandleEvent(UINT nMsg, WPARAM nWParam, LPARAM nLParam) override;
 
 private:

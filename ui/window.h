@@ -376,6 +376,10 @@ public:
     static TMenuItem* oMItemSelect;
 
 protected:
+    // The mouse handling of edit fields, which keep the text cursor of their platform control:
+    // the tooltip check, then bMMoved.
+    Reply TipAndMoved(int nRow, int nCol, WPARAM nKeyFlags);
+
     // Child objects made in code and owned by this container.
     std::vector<std::unique_ptr<TControl>> ownedControls_;
     // Sets the device-context bookkeeping of a paint cycle.

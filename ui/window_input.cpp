@@ -117,6 +117,11 @@ Reply TWindow::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
     return 0;
 }
 
+Reply TWindow::TipAndMoved(int nRow, int nCol, WPARAM nKeyFlags) {
+    CheckToolTip();
+    return bMMoved ? bMMoved(nRow, nCol, nKeyFlags) : std::nullopt;
+}
+
 Reply TWindow::LButtonDown(int nRow, int nCol, WPARAM nKeyFlags, bool) {
     return bLClicked ? bLClicked(nRow, nCol, nKeyFlags, *this) : std::nullopt;
 }
