@@ -128,7 +128,8 @@ Reply TBar::Paint() {
     const DispInfo info = DispBegin();
     RECT client;
     GetClientRect(hWnd, &client);
-    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right - 1, bClrGrad(false));
+    // Rows are inclusive, columns run up to the far edge.
+    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right, bClrGrad(false));
     for (const TControl* o : aControls)
         if (const auto* oBtn = dynamic_cast<const TBtnBmp*>(o); oBtn && oBtn->lGroup) CloseGroup(hDC, *oBtn);
     if (bPainted) bPainted(hDC, cPS, *this);

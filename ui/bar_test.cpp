@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QSet>
 
 #include "platform/gui/gdi.h"
 #include "platform/gui/win_message.h"
@@ -87,11 +91,13 @@ TEST(Bar, TheMouseOverAButtonPaintsItOnTheHoverColourAndShowsItsTooltipUntilItLe
     TBtnBmp* oSecond = w.add("Clienti", true);
     w.show();
     ASSERT_TRUE(settle([&] { return shownAt(*oFirst, 5, 5) == colorOf(kBarColor); }));
+    EXPECT_EQ(shownAt(*oFirst, 5, 65), colorOf(kBarColor)) << "the background reaches the button's last column";
     EXPECT_EQ(shownToolTip(), nullptr);
 
     QTest::mouseMove(mouseOf(oFirst->hWnd), QPoint(10, 10));
     EXPECT_TRUE(oFirst->lMOver);
     EXPECT_TRUE(settle([&] { return shownAt(*oFirst, 5, 5) == colorOf(kBarHoverColor); }));
+    EXPECT_EQ(shownAt(*oFirst, 5, 65), colorOf(kBarHoverColor));
     HWND hTip = shownToolTip();
     ASSERT_NE(hTip, nullptr);
     EXPECT_EQ(tipText(hTip), "Interventi");
@@ -241,6 +247,68 @@ TEST(Bar, TheBarFollowsTheWindowsWidth) {
         EXPECT_EQ(w.oBar->nLeft, -1);
         EXPECT_EQ(w.oBar->nTop, -1);
     }
+}
+
+// A picture of the gallery: a coloured shape on the transparent magenta.
+void registerShape(const char* cName, QRgb colour, bool lRound) {
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 255));
+    QPainter p(&image);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.setBrush(QColor(colour));
+    if (lRound) p.drawEllipse(4, 4, 24, 24);
+    else p.drawRoundedRect(4, 6, 24, 20, 3, 3);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    addImageResource(ResourceKind::Bitmap, cName, bytes);
+}
+
+TEST(BarGallery, AWindowWithItsBarOfGroupedButtonsAndItsMessageBarIsGrabbedForTheGallery) {
+    registerShape("GALLERIA1", qRgb(30, 110, 200), false);
+    registerShape("GALLERIA2", qRgb(220, 120, 30), true);
+    registerShape("GALLERIA3", qRgb(40, 160, 70), false);
+    registerShape("GALLERIA4", qRgb(180, 40, 60), true);
+    BarWindow w(520, 260, true);
+    auto picture = [](const char* cName) {
+        BtnBmpArgs a;
+        a.cResName = cName;
+        return a;
+    };
+    BtnBmpArgs off = picture("GALLERIA3");
+    off.bWhen = [](TWindow&) { return false; };
+    BtnBmpArgs arrow = picture("GALLERIA4");
+    arrow.oPopup = std::shared_ptr<TMenu>(TMenu::New(true));
+    MENUITEM("&Anteprima");
+    ENDMENU();
+    auto add = [&](const char* cCaption, bool lGroup, BtnBmpArgs a) {
+        a.cCaption = cCaption;
+        a.cToolTip = std::string(cCaption);
+        return TBtnBmp::NewBar({}, lGroup, *w.oBar, std::move(a));
+    };
+    TBtnBmp* oFirst = add("Interventi", false, picture("GALLERIA1"));
+    add("Clienti", true, picture("GALLERIA2"));
+    add("Macchine", false, off);
+    add("Stampa", true, arrow);
+    oFirst->cMsg = "Gestione interventi";
+    w.show();
+    QTest::mouseMove(mouseOf(oFirst->hWnd), QPoint(20, 20));
+    ASSERT_TRUE(settle([&] { return shownAt(*oFirst, 3, 3) == colorOf(kBarHoverColor); }));
+    SYSREFRESH();
+    const QImage shot = frameOf(w.oWnd.hWnd)->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // The bar's colour, the hover colour, the message bar's gradient and the pictures all show.
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) colours.insert(shot.pixel(x, y));
+    for (const COLORREF c : {kBarColor, kBarHoverColor, RGB(254, 254, 255), RGB(30, 110, 200), RGB(220, 120, 30)})
+        EXPECT_TRUE(colours.contains(colorOf(c).rgb())) << std::hex << c;
+    const QString dir = QDir(QStringLiteral(PALOMBRA_BUILD_DIR)).filePath(QStringLiteral("artefacts"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("bars.png"))));
+    DestroyWindow(w.oWnd.hWnd);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ Reply TBtnBmp::Paint() {
 }
 
 void TBtnBmp::PaintInBar(HDC hDCArg, int nWidth, int nHeight, TBar& oBar) {
-    GRADIENTFILL(hDCArg, 0, 0, nHeight - 1, nWidth - 1, oBar.bClrGrad(lMOver));
+    GRADIENTFILL(hDCArg, 0, 0, nHeight - 1, nWidth, oBar.bClrGrad(lMOver));
     const std::string cText = xbase::trimBlanks(GetText());
     const bool lPopup = HasPopup();
     const int nTextHeight = textHeight(hDCArg);

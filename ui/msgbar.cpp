@@ -110,7 +110,7 @@ void TMsgItem::Paint(HDC hDC) {
     const int x = nLeft();
     // The bar's background under the panel, so that a redraw outside the paint cycle replaces
     // the old text.
-    GRADIENTFILL(hDC, 0, x, bar.bottom - 1, x + nSize - 1, headerGradient());
+    GRADIENTFILL(hDC, 0, x, bar.bottom - 1, x + nSize, headerGradient());
     drawLine(hDC, x, 1, x, bar.bottom - 1, GetSysColor(COLOR_BTNSHADOW));
     drawLine(hDC, x + 1, 1, x + 1, bar.bottom - 1, GetSysColor(COLOR_BTNHIGHLIGHT));
     const std::string cText = xbase::trimBlanks(Text());
@@ -226,7 +226,7 @@ void TMsgBar::SetMsg(const std::string& cText) {
 Reply TMsgBar::Paint() {
     const DispInfo info = DispBegin();
     const RECT client = clientOf(*this);
-    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right - 1, headerGradient());
+    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right, headerGradient());
     const std::string& cText = cMsg.empty() ? cMsgDef : cMsg;
     const HGDIOBJ oldFont = SelectObject(hDC, oFont->hFont);
     SetBkMode(hDC, TRANSPARENT);
