@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/win_message.h"
+#include "ui/bar_test_support.h"
 #include "ui/dialog_test_support.h"
 
 namespace ui {
@@ -226,6 +227,36 @@ TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags
         SYSREFRESH();
         EXPECT_EQ(nClicks, 1) << "the platform's click reaches the action through the window";
     }
+}
+
+TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTemplate) {
+    application();
+    TDialog oDlg;
+    DialogArgs a;
+    a.nBottom = 140;
+    a.nRight = 260;
+    a.cCaption = "Conferma";
+    oDlg.New(a);
+    std::vector<std::string> aRan;
+    TButton* oPush = TButton::New(60, 20, "&Salva", oDlg, [&](TButton& b) { aRan.push_back(b.GetText()); });
+    registerPicture();
+    BtnBmpArgs args;
+    args.cResName = kPicture;
+    TBtnBmp* oPicker = TBtnBmp::New(60, 120, 24, 22, [&](TBtnBmp&) { aRan.push_back("picker"); }, oDlg, args);
+    EXPECT_EQ(oPush->hWnd, nullptr) << "created with the dialog";
+    std::string cPushClass, cPickerClass;
+    oDlg.Activate(scripted([&] {
+        ASSERT_TRUE(waitActive(oDlg.hWnd));
+        cPushClass = GetClassName(oPush->hWnd);
+        cPickerClass = GetClassName(oPicker->hWnd);
+        clickOn(oPush->hWnd);
+        clickOn(oPicker->hWnd);
+        SYSREFRESH();
+        oDlg.End(IDOK);
+    }));
+    EXPECT_EQ(cPushClass, "BUTTON");
+    EXPECT_EQ(cPickerClass, "TBTNBMP");
+    EXPECT_EQ(aRan, (std::vector<std::string>{"&Salva", "picker"}));
 }
 
 }  // namespace
