@@ -26,16 +26,22 @@ int modeOf(const std::string& cMode) {
     return at == modes.end() ? TBar::kTop : int(at - modes.begin()) + 1;
 }
 
+// A bar object with its button size, mode and border, before it has a place.
+std::unique_ptr<TBar> made(int nBtnWidth, int nBtnHeight, const std::string& cMode, bool lBorder) {
+    auto o = std::make_unique<TBar>();
+    o->nBtnWidth = nBtnWidth;
+    o->nBtnHeight = nBtnHeight;
+    o->lBorder = lBorder;
+    o->nMode = modeOf(cMode);
+    return o;
+}
+
 }  // namespace
 
 TBar* TBar::New(TWindow& oWnd, int nBtnWidthArg, int nBtnHeightArg, const std::string& cMode,
                 std::shared_ptr<TCursor> oCursorArg, bool lBorderArg, std::optional<int> nBarHeight) {
-    auto owned = std::make_unique<TBar>();
+    auto owned = made(nBtnWidthArg, nBtnHeightArg, cMode, lBorderArg);
     TBar* o = owned.get();
-    o->nBtnWidth = nBtnWidthArg;
-    o->nBtnHeight = nBtnHeightArg;
-    o->lBorder = lBorderArg;
-    o->nMode = modeOf(cMode);
     RECT client;
     GetClientRect(oWnd.hWnd, &client);
     // The extra line of a window with a menu.
@@ -59,12 +65,8 @@ TBar* TBar::New(TWindow& oWnd, int nBtnWidthArg, int nBtnHeightArg, const std::s
 
 TBar* TBar::NewAt(int nTopArg, int nLeftArg, int nWidthArg, TWindow& oWnd, int nHeightArg, int nBtnWidthArg,
                   int nBtnHeightArg, const std::string& cMode, std::shared_ptr<TCursor> oCursorArg, bool lBorderArg) {
-    auto owned = std::make_unique<TBar>();
+    auto owned = made(nBtnWidthArg, nBtnHeightArg, cMode, lBorderArg);
     TBar* o = owned.get();
-    o->nBtnWidth = nBtnWidthArg;
-    o->nBtnHeight = nBtnHeightArg;
-    o->lBorder = lBorderArg;
-    o->nMode = modeOf(cMode);
     o->nTop = nTopArg;
     o->nLeft = nLeftArg;
     o->nBottom = nTopArg + nHeightArg - 1;

@@ -78,6 +78,33 @@ TEST(Bar, AButtonInsertedAtAPositionPushesTheFollowingOnesRight) {
     }
 }
 
+TEST(Bar, ASideBarStacksItsButtonsAndABarAtARectangleStaysUndocked) {
+    application();
+    registerPicture();
+    TWindow oWnd;
+    WindowArgs a;
+    a.nBottom = 399;
+    a.nRight = 399;
+    oWnd.New(a);
+    TBar* oSide = TBar::New(oWnd, 40, 30, "LEFT");
+    BtnBmpArgs args;
+    args.cResName = kPicture;
+    TBtnBmp* oFirst = TBtnBmp::NewBar({}, false, *oSide, args);
+    TBtnBmp* oSecond = TBtnBmp::NewBar({}, true, *oSide, args);
+    EXPECT_EQ(oWnd.oLeft, oSide);
+    EXPECT_EQ(oWnd.oTop, nullptr);
+    EXPECT_EQ(oSide->nMode, TBar::kLeft);
+    EXPECT_EQ(oFirst->nTop, 0);
+    EXPECT_EQ(oSecond->nTop, 30 + 8) << "one button high, plus the gap of the group it starts";
+    EXPECT_EQ(oFirst->nLeft, 0);
+    EXPECT_EQ(oSecond->nLeft, 0);
+
+    TBar* oLoose = TBar::NewAt(250, 100, 200, oWnd, 32);
+    EXPECT_EQ(oWnd.oBar, oLoose);
+    EXPECT_EQ(oWnd.oLeft, oSide) << "a bar at a rectangle docks nowhere";
+    EXPECT_EQ(GETCOORS(oLoose->hWnd), (std::vector<int>{250, 100, 281, 299}));
+}
+
 // The text a tooltip window shows.
 std::string tipText(HWND hTip) {
     for (const QLabel* label : frameOf(hTip)->findChildren<QLabel*>())

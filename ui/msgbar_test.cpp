@@ -198,5 +198,24 @@ TEST(MsgBar, APanelWithAnActionShowsItsTooltipAndTakesTheClick) {
     EXPECT_EQ(nRow, -1);
 }
 
+TEST(MsgBar, APanelWithPicturesShowsTheActiveOrTheInactiveOne) {
+    MsgBarWindow w;
+    registerPicture();
+    TMsgItem* o = TMsgItem::New(*w.oBar, "", 24, nullptr, std::nullopt, kPicture, {});
+    ASSERT_NE(o->hBitmap1, nullptr);
+    EXPECT_EQ(o->hBitmap2, nullptr);
+    // The picture at row 3, two pixels into the panel: its ink from (4, 4) on.
+    auto inkShown = [&] {
+        HDC hDC = GetDC(w.oBar->hWnd);
+        const COLORREF c = GetPixel(hDC, o->nLeft() + 2 + 6, 3 + 6);
+        ReleaseDC(w.oBar->hWnd, hDC);
+        return c == kPictureInk;
+    };
+    EXPECT_TRUE(settle(inkShown));
+    o->lActive = false;
+    o->Refresh();
+    EXPECT_FALSE(inkShown()) << "no inactive picture: the panel shows none";
+}
+
 }  // namespace
 }  // namespace ui
