@@ -20,16 +20,18 @@ inline constexpr const char* kPicture = "BARPROVA";
 inline constexpr platform::COLORREF kPictureInk = platform::RGB(0, 0, 128);
 inline constexpr int kPictureSize = 16;
 
-inline void registerPicture() {
+// Registers the test picture under a name, with its square in another ink when asked.
+inline void registerPicture(const char* cName = kPicture, platform::COLORREF nInk = kPictureInk) {
     QImage image(kPictureSize, kPictureSize, QImage::Format_RGB32);
     image.fill(qRgb(255, 0, 255));
+    const QRgb ink = qRgb(platform::GetRValue(nInk), platform::GetGValue(nInk), platform::GetBValue(nInk));
     for (int y = 4; y < 12; ++y)
-        for (int x = 4; x < 12; ++x) image.setPixel(x, y, qRgb(0, 0, 128));
+        for (int x = 4; x < 12; ++x) image.setPixel(x, y, ink);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    platform::addImageResource(platform::ResourceKind::Bitmap, kPicture, bytes);
+    platform::addImageResource(platform::ResourceKind::Bitmap, cName, bytes);
 }
 
 // A window with a bar of 65 x 55 buttons at its top, as the main window makes it.

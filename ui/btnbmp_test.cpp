@@ -120,5 +120,32 @@ TEST(BitmapButtons, AMissingPictureLeavesTheButtonWithItsCaptionAndItsAction) {
     EXPECT_EQ(nRuns, 1);
 }
 
+TEST(BitmapButtons, ThePressedPictureShowsWhileTheButtonIsDown) {
+    const COLORREF pressedInk = RGB(0, 140, 0);
+    registerPicture("BARPROVAGIU", pressedInk);
+    PickerForm f;
+    f.oPicker->SetFile({}, {}, kPicture, "BARPROVAGIU");
+    QColor up, down, upAgain;
+    bool lPressedDown = false;
+    f.oDlg.Activate(scripted([&] {
+        ASSERT_TRUE(waitActive(f.oDlg.hWnd));
+        settle([&] { return shownAt(*f.oPicker, 8, 8) == colorOf(kPictureInk); });
+        up = shownAt(*f.oPicker, 8, 8);
+        f.oPicker->GoDown();
+        lPressedDown = f.oPicker->lPressed;
+        settle([&] { return shownAt(*f.oPicker, 8, 8) == colorOf(pressedInk); });
+        down = shownAt(*f.oPicker, 8, 8);
+        f.oPicker->GoUp();
+        settle([&] { return shownAt(*f.oPicker, 8, 8) == colorOf(kPictureInk); });
+        upAgain = shownAt(*f.oPicker, 8, 8);
+        f.oDlg.End(IDCANCEL);
+    }));
+    EXPECT_TRUE(lPressedDown);
+    EXPECT_EQ(up, colorOf(kPictureInk));
+    EXPECT_EQ(down, colorOf(pressedInk));
+    EXPECT_EQ(upAgain, colorOf(kPictureInk));
+    EXPECT_FALSE(f.oPicker->lPressed);
+}
+
 }  // namespace
 }  // namespace ui

@@ -259,5 +259,34 @@ TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTempl
     EXPECT_EQ(aRan, (std::vector<std::string>{"&Salva", "picker"}));
 }
 
+TEST(Buttons, ACaptionSetInCodeOrByAnAccessorReplacesTheTemplates) {
+    struct Case {
+        const char* name;
+        ButtonArgs args;
+        std::string cShown;
+    };
+    ButtonArgs text, accessor;
+    text.cCaption = "&Stampa";
+    accessor.bCaption = [](const std::optional<xbase::Value>&) { return xbase::Value::text("Sa&lva"); };
+    const Case cases[] = {
+        {"none: the template's", {}, "A&iuto"},
+        {"a text", text, "&Stampa"},
+        {"an accessor", accessor, "Sa&lva"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDialog oDlg;
+        newForm(oDlg, "BUTTONDEMO");
+        TButton* o = TButton::ReDefine(104, {}, oDlg, c.args);
+        std::string cShown;
+        oDlg.Activate(scripted([&] {
+            cShown = o->GetText();
+            oDlg.End(IDCANCEL);
+        }));
+        EXPECT_EQ(cShown, c.cShown);
+        EXPECT_EQ(bool(o->bSetGet), bool(c.args.bCaption));
+    }
+}
+
 }  // namespace
 }  // namespace ui
