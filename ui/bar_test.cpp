@@ -25,7 +25,8 @@ namespace {
 using namespace platform;
 using namespace ui::testing;
 
-TEST(Bar, ButtonsAreLaidOutLeftToRightWithAGapAndASeparatorBeforeEachGroup) {
+TEST(Bar, ButtonsAreLaidOutLeftToRightWithAGapAndASeparatorBeforeEachGroup)
+{
     BarWindow w;
     TBtnBmp* oInterventi = w.add("Interventi");
     TBtnBmp* oClienti = w.add("Clienti", true);
@@ -55,7 +56,8 @@ TEST(Bar, ButtonsAreLaidOutLeftToRightWithAGapAndASeparatorBeforeEachGroup) {
     EXPECT_EQ(shownAt(*w.oBar, 20, 71), colorOf(kBarColor));
 }
 
-TEST(Bar, AButtonInsertedAtAPositionPushesTheFollowingOnesRight) {
+TEST(Bar, AButtonInsertedAtAPositionPushesTheFollowingOnesRight)
+{
     struct Case {
         const char* name;
         bool lGroup;
@@ -78,7 +80,8 @@ TEST(Bar, AButtonInsertedAtAPositionPushesTheFollowingOnesRight) {
     }
 }
 
-TEST(Bar, ASideBarStacksItsButtonsAndABarAtARectangleStaysUndocked) {
+TEST(Bar, ASideBarStacksItsButtonsAndABarAtARectangleStaysUndocked)
+{
     application();
     registerPicture();
     TWindow oWnd;
@@ -106,13 +109,15 @@ TEST(Bar, ASideBarStacksItsButtonsAndABarAtARectangleStaysUndocked) {
 }
 
 // The text a tooltip window shows.
-std::string tipText(HWND hTip) {
+std::string tipText(HWND hTip)
+{
     for (const QLabel* label : frameOf(hTip)->findChildren<QLabel*>())
         if (!label->text().isEmpty() && label->isVisibleTo(frameOf(hTip))) return label->text().toStdString();
     return {};
 }
 
-TEST(Bar, TheMouseOverAButtonPaintsItOnTheHoverColourAndShowsItsTooltipUntilItLeaves) {
+TEST(Bar, TheMouseOverAButtonPaintsItOnTheHoverColourAndShowsItsTooltipUntilItLeaves)
+{
     BarWindow w;
     TBtnBmp* oFirst = w.add("Interventi");
     TBtnBmp* oSecond = w.add("Clienti", true);
@@ -137,14 +142,16 @@ TEST(Bar, TheMouseOverAButtonPaintsItOnTheHoverColourAndShowsItsTooltipUntilItLe
     EXPECT_EQ(tipText(shownToolTip()), "Clienti") << "the tooltip follows the mouse to the other button";
 }
 
-TEST(Bar, ADisabledButtonShowsItsPictureInGreyAndIgnoresClicks) {
+TEST(Bar, ADisabledButtonShowsItsPictureInGreyAndIgnoresClicks)
+{
     BarWindow w;
     bool lAllowed = false;
     int nRuns = 0;
     BtnBmpArgs args;
     args.bWhen = [&](TWindow&) { return lAllowed; };
     // Without a caption the picture sits in the middle of the button.
-    TBtnBmp* o = w.add("", false, [&](TBtnBmp&) { ++nRuns; }, args);
+    TBtnBmp* o = w.add(
+        "", false, [&](TBtnBmp&) { ++nRuns; }, args);
     TControl* oField = TControl::New(w.oWnd, "EDIT", "", 120, 10, 141, 200);
     w.show();
     EXPECT_FALSE(IsWindowEnabled(o->hWnd)) << "a button whose condition says no starts disabled";
@@ -186,7 +193,8 @@ TEST(Bar, ADisabledButtonShowsItsPictureInGreyAndIgnoresClicks) {
     EXPECT_EQ(nRuns, 1);
 }
 
-TEST(Bar, AltAndAMarkedLetterOrKeypadDigitClicksTheEnabledBarButton) {
+TEST(Bar, AltAndAMarkedLetterOrKeypadDigitClicksTheEnabledBarButton)
+{
     struct Case {
         const char* name;
         Qt::Key key;
@@ -220,7 +228,8 @@ TEST(Bar, AltAndAMarkedLetterOrKeypadDigitClicksTheEnabledBarButton) {
     }
 }
 
-TEST(Bar, TheArrowPartOpensTheButtonsMenuAndTheRestRunsItsAction) {
+TEST(Bar, TheArrowPartOpensTheButtonsMenuAndTheRestRunsItsAction)
+{
     BarWindow w;
     std::string cChosen;
     int nActions = 0;
@@ -229,7 +238,8 @@ TEST(Bar, TheArrowPartOpensTheButtonsMenuAndTheRestRunsItsAction) {
     MENUITEM("&Anteprima", "", false, [&](TMenuItem& i) { cChosen = i.Prompt(); });
     MENUITEM("&Stampa", "", false, [&](TMenuItem& i) { cChosen = i.Prompt(); });
     ENDMENU();
-    TBtnBmp* o = w.add("Stampa", false, [&](TBtnBmp&) { ++nActions; }, args);
+    TBtnBmp* o = w.add(
+        "Stampa", false, [&](TBtnBmp&) { ++nActions; }, args);
     w.show();
     EXPECT_EQ(o->nWidth(), 66 + kPopupWidth);
     RECT client;
@@ -261,7 +271,8 @@ TEST(Bar, TheArrowPartOpensTheButtonsMenuAndTheRestRunsItsAction) {
     EXPECT_EQ(nActions, 1);
 }
 
-TEST(Bar, TheBarFollowsTheWindowsWidth) {
+TEST(Bar, TheBarFollowsTheWindowsWidth)
+{
     BarWindow w(400, 300);
     w.add("Interventi");
     w.show();
@@ -277,14 +288,17 @@ TEST(Bar, TheBarFollowsTheWindowsWidth) {
 }
 
 // A picture of the gallery: a coloured shape on the transparent magenta.
-void registerShape(const char* cName, QRgb colour, bool lRound) {
+void registerShape(const char* cName, QRgb colour, bool lRound)
+{
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(qRgb(255, 0, 255));
     QPainter p(&image);
     p.setPen(QPen(QColor(40, 40, 40), 2));
     p.setBrush(QColor(colour));
-    if (lRound) p.drawEllipse(4, 4, 24, 24);
-    else p.drawRoundedRect(4, 6, 24, 20, 3, 3);
+    if (lRound)
+        p.drawEllipse(4, 4, 24, 24);
+    else
+        p.drawRoundedRect(4, 6, 24, 20, 3, 3);
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -293,7 +307,8 @@ void registerShape(const char* cName, QRgb colour, bool lRound) {
     addImageResource(ResourceKind::Bitmap, cName, bytes);
 }
 
-TEST(BarGallery, AWindowWithItsBarOfGroupedButtonsAndItsMessageBarIsGrabbedForTheGallery) {
+TEST(BarGallery, AWindowWithItsBarOfGroupedButtonsAndItsMessageBarIsGrabbedForTheGallery)
+{
     registerShape("GALLERIA1", qRgb(30, 110, 200), false);
     registerShape("GALLERIA2", qRgb(220, 120, 30), true);
     registerShape("GALLERIA3", qRgb(40, 160, 70), false);

@@ -27,7 +27,8 @@ struct ButtonForm {
     TButton* oHelp = nullptr;
     std::vector<int> aRan;
 
-    ButtonForm() {
+    ButtonForm()
+    {
         newForm(oDlg, "BUTTONDEMO");
         oFirst = TControl::ReDefine(102, oDlg);
         oSecond = TControl::ReDefine(103, oDlg);
@@ -42,7 +43,8 @@ struct ButtonForm {
     TButton* byId(int nId) const { return nId == IDOK ? oOk : nId == IDCANCEL ? oCancel : oHelp; }
 };
 
-TEST(Buttons, EnterPressesTheDefaultButtonFromAFieldAndTheFocusedButtonItself) {
+TEST(Buttons, EnterPressesTheDefaultButtonFromAFieldAndTheFocusedButtonItself)
+{
     struct Case {
         const char* name;
         int nFocusOn;  // 0: the first field
@@ -75,7 +77,8 @@ TEST(Buttons, EnterPressesTheDefaultButtonFromAFieldAndTheFocusedButtonItself) {
 struct ButtonRow {
     TWindow oWnd;
     std::vector<TButton*> aButtons;
-    ButtonRow() {
+    ButtonRow()
+    {
         application();
         WindowArgs a;
         a.nBottom = 120;
@@ -88,7 +91,8 @@ struct ButtonRow {
     }
 };
 
-TEST(Buttons, ArrowKeysOnAFocusedButtonMoveTheFocusToTheNextOrPreviousControl) {
+TEST(Buttons, ArrowKeysOnAFocusedButtonMoveTheFocusToTheNextOrPreviousControl)
+{
     struct Case {
         Qt::Key key;
         int nVk;
@@ -117,7 +121,8 @@ TEST(Buttons, ArrowKeysOnAFocusedButtonMoveTheFocusToTheNextOrPreviousControl) {
     EXPECT_TRUE(settle([&] { return nClicks == 1; }));
 }
 
-TEST(Buttons, AClickTakesTheFocusSoTheFieldBeingLeftStoresItsValueBeforeTheAction) {
+TEST(Buttons, AClickTakesTheFocusSoTheFieldBeingLeftStoresItsValueBeforeTheAction)
+{
     struct Case {
         const char* name;
         int nButton;
@@ -154,7 +159,8 @@ TEST(Buttons, AClickTakesTheFocusSoTheFieldBeingLeftStoresItsValueBeforeTheActio
     }
 }
 
-TEST(Buttons, AClickIsIgnoredWhileTheActionRunsAndWhenTheConditionSaysNo) {
+TEST(Buttons, AClickIsIgnoredWhileTheActionRunsAndWhenTheConditionSaysNo)
+{
     struct Case {
         const char* name;
         bool lWhen;
@@ -188,7 +194,8 @@ TEST(Buttons, AClickIsIgnoredWhileTheActionRunsAndWhenTheConditionSaysNo) {
     }
 }
 
-TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags) {
+TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags)
+{
     struct Case {
         std::string cCaption;
         ButtonArgs args;
@@ -214,7 +221,8 @@ TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cShown);
         int nClicks = 0;
-        TButton* o = TButton::New(10, 20, c.cCaption, oWnd, [&](TButton&) { ++nClicks; }, c.args);
+        TButton* o = TButton::New(
+            10, 20, c.cCaption, oWnd, [&](TButton&) { ++nClicks; }, c.args);
         ASSERT_NE(o->hWnd, nullptr);
         EXPECT_EQ(GetClassName(o->hWnd), "BUTTON");
         EXPECT_EQ(o->GetText(), c.cShown);
@@ -229,7 +237,8 @@ TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags
     }
 }
 
-TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTemplate) {
+TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTemplate)
+{
     application();
     TDialog oDlg;
     DialogArgs a;
@@ -242,7 +251,8 @@ TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTempl
     registerPicture();
     BtnBmpArgs args;
     args.cResName = kPicture;
-    TBtnBmp* oPicker = TBtnBmp::New(60, 120, 24, 22, [&](TBtnBmp&) { aRan.push_back("picker"); }, oDlg, args);
+    TBtnBmp* oPicker = TBtnBmp::New(
+        60, 120, 24, 22, [&](TBtnBmp&) { aRan.push_back("picker"); }, oDlg, args);
     EXPECT_EQ(oPush->hWnd, nullptr) << "created with the dialog";
     std::string cPushClass, cPickerClass;
     oDlg.Activate(scripted([&] {
@@ -259,7 +269,8 @@ TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTempl
     EXPECT_EQ(aRan, (std::vector<std::string>{"&Salva", "picker"}));
 }
 
-TEST(Buttons, ACaptionSetInCodeOrByAnAccessorReplacesTheTemplates) {
+TEST(Buttons, ACaptionSetInCodeOrByAnAccessorReplacesTheTemplates)
+{
     struct Case {
         const char* name;
         ButtonArgs args;

@@ -27,13 +27,15 @@ using namespace ui::testing;
 // while the object lives.
 class Lights {
 public:
-    Lights() {
+    Lights()
+    {
         setenv("PALOMBRA_LEDS", dir_.path().toLocal8Bit().constData(), 1);
         set("input3::capslock", false);
         set("input3::numlock", true);
     }
     ~Lights() { unsetenv("PALOMBRA_LEDS"); }
-    void set(const std::string& cLight, bool lOn) {
+    void set(const std::string& cLight, bool lOn)
+    {
         const std::string folder = dir_.path().toStdString() + "/" + cLight;
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/brightness") << (lOn ? 1 : 0) << "\n";
@@ -47,7 +49,8 @@ private:
 struct MsgBarWindow {
     TWindow oWnd;
     TMsgBar* oBar = nullptr;
-    MsgBarWindow() {
+    MsgBarWindow()
+    {
         application();
         WindowArgs a;
         a.nTop = 30;
@@ -65,7 +68,8 @@ struct MsgBarWindow {
 
 // The darkest grey level between two columns of the bar as its surface holds it now, read
 // without asking the bar to paint.
-int darkestIn(TMsgBar& oBar, int nFrom, int nTo) {
+int darkestIn(TMsgBar& oBar, int nFrom, int nTo)
+{
     RECT client;
     GetClientRect(oBar.hWnd, &client);
     HDC hDC = GetDC(oBar.hWnd);
@@ -80,11 +84,13 @@ int darkestIn(TMsgBar& oBar, int nFrom, int nTo) {
 }
 
 // The same inside a panel, its edge lines left out.
-int darkestIn(TMsgBar& oBar, const TMsgItem& oItem) {
+int darkestIn(TMsgBar& oBar, const TMsgItem& oItem)
+{
     return darkestIn(oBar, oItem.nLeft() + 3, oItem.nLeft() + oItem.nSize - 1);
 }
 
-TEST(MsgBar, TheWindowsBarLaysItsPanelsFromTheRightEdgeNumCapsDateTime) {
+TEST(MsgBar, TheWindowsBarLaysItsPanelsFromTheRightEdgeNumCapsDateTime)
+{
     MsgBarWindow w;
     ASSERT_NE(w.oBar, nullptr);
     EXPECT_EQ(GETMSGBARDEFAULT(), w.oBar);
@@ -106,7 +112,8 @@ TEST(MsgBar, TheWindowsBarLaysItsPanelsFromTheRightEdgeNumCapsDateTime) {
     EXPECT_NE(w.oBar->oTimer, nullptr);
 }
 
-TEST(MsgBar, TheCapsPanelFollowsCapsLockThroughTheTimer) {
+TEST(MsgBar, TheCapsPanelFollowsCapsLockThroughTheTimer)
+{
     Lights lights;
     MsgBarWindow w;
     TMsgItem& oCaps = *w.oBar->aItems[1];
@@ -124,7 +131,8 @@ TEST(MsgBar, TheCapsPanelFollowsCapsLockThroughTheTimer) {
     }
 }
 
-TEST(MsgBar, TheBarShowsTheMessageOfAMenuItemOrOfTheControlUnderTheMouseAndElseItsDefault) {
+TEST(MsgBar, TheBarShowsTheMessageOfAMenuItemOrOfTheControlUnderTheMouseAndElseItsDefault)
+{
     MsgBarWindow w;
     w.oBar->cMsgDef = "Pronto";
     auto menu = TMenu::New();
@@ -144,9 +152,11 @@ TEST(MsgBar, TheBarShowsTheMessageOfAMenuItemOrOfTheControlUnderTheMouseAndElseI
         std::string cShown;
     };
     const Case cases[] = {
-        {"a highlighted menu item", [&] { SendMessage(w.oWnd.hWnd, WM_MENUSELECT, MAKEWPARAM(WORD(oItem->nId), 0), LPARAM(menu->hMenu)); },
+        {"a highlighted menu item",
+         [&] { SendMessage(w.oWnd.hWnd, WM_MENUSELECT, MAKEWPARAM(WORD(oItem->nId), 0), LPARAM(menu->hMenu)); },
          "Gestione clienti"},
-        {"the mouse over a control", [&] { QTest::mouseMove(mouseOf(oButton->hWnd), QPoint(5, 5)); }, "Cerca un cliente"},
+        {"the mouse over a control", [&] { QTest::mouseMove(mouseOf(oButton->hWnd), QPoint(5, 5)); },
+         "Cerca un cliente"},
         {"no message", [&] { w.oWnd.SetMsg(""); }, "Pronto"},
     };
     for (const Case& c : cases) {
@@ -164,7 +174,8 @@ TEST(MsgBar, TheBarShowsTheMessageOfAMenuItemOrOfTheControlUnderTheMouseAndElseI
     DestroyWindow(w.oWnd.hWnd);
 }
 
-TEST(MsgBar, TheBarStaysAlongTheBottomEdgeAsTheWindowChangesSize) {
+TEST(MsgBar, TheBarStaysAlongTheBottomEdgeAsTheWindowChangesSize)
+{
     MsgBarWindow w;
     for (const int nHeight : {320, 160}) {
         SCOPED_TRACE(nHeight);
@@ -177,11 +188,17 @@ TEST(MsgBar, TheBarStaysAlongTheBottomEdgeAsTheWindowChangesSize) {
     }
 }
 
-TEST(MsgBar, APanelWithAnActionShowsItsTooltipAndTakesTheClick) {
+TEST(MsgBar, APanelWithAnActionShowsItsTooltipAndTakesTheClick)
+{
     MsgBarWindow w;
     int nRow = -1, nCol = -1;
-    TMsgItem* o = TMsgItem::New(*w.oBar, "Rete", 0, nullptr, std::nullopt, {}, {},
-                                [&](int r, int c) { nRow = r; nCol = c; }, "Stato della rete");
+    TMsgItem* o = TMsgItem::New(
+        *w.oBar, "Rete", 0, nullptr, std::nullopt, {}, {},
+        [&](int r, int c) {
+            nRow = r;
+            nCol = c;
+        },
+        "Stato della rete");
     EXPECT_EQ(w.oBar->aItems.back().get(), o);
     RECT client;
     GetClientRect(w.oBar->hWnd, &client);
@@ -198,7 +215,8 @@ TEST(MsgBar, APanelWithAnActionShowsItsTooltipAndTakesTheClick) {
     EXPECT_EQ(nRow, -1);
 }
 
-TEST(MsgBar, APanelWithPicturesShowsTheActiveOrTheInactiveOne) {
+TEST(MsgBar, APanelWithPicturesShowsTheActiveOrTheInactiveOne)
+{
     MsgBarWindow w;
     registerPicture();
     TMsgItem* o = TMsgItem::New(*w.oBar, "", 24, nullptr, std::nullopt, kPicture, {});
