@@ -341,7 +341,7 @@ void registerShape(const char* cName, QRgb colour, bool lRound)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    addImageResource(ResourceKind::Bitmap, cName, bytes);
+    addImageResource(ResourceKind::Bitmap, cName, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 TEST(BarGallery, AWindowWithItsBarOfGroupedButtonsAndItsMessageBarIsGrabbedForTheGallery)

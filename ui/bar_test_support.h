@@ -32,7 +32,7 @@ inline void registerPicture(const char* cName = kPicture, platform::COLORREF nIn
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    platform::addImageResource(platform::ResourceKind::Bitmap, cName, bytes);
+    platform::addImageResource(platform::ResourceKind::Bitmap, cName, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 // A window with a bar of 65 x 55 buttons at its top, as the main window makes it.
