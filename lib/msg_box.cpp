@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/gui/gdi_icon.h"
+#include "platform/gui/gdi_syscolor.h"
 #include "platform/gui/win_constants.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_window.h"
@@ -40,6 +41,7 @@ constexpr int kTextWidthEmpty = 100;
 constexpr int kTextTop = 25, kTextLeft = 65;
 constexpr int kIconTop = 20, kIconLeft = 16;
 constexpr int kPageCaptionWidth = 190;
+constexpr int kGap = 12, kMargin = 15, kBarHeight = 20;
 
 }  // namespace
 
@@ -91,9 +93,11 @@ void TMsgBox::New(const std::optional<std::string>& cMsg, std::string_view cTitl
     a.oFont = oFont_;
     a.nWidth = nTextWidth + 110;
     a.nHeight = 200;
+    // The texts and the icon paint on the window colour; the box takes it too.
+    a.nClrBack = GetSysColor(COLOR_WINDOW);
     oDlg->New(a);
     oDlg->oCursor = std::make_shared<ui::TCursor>("WAIT");
-    ui::TControl* oIcon = ui::TControl::New(*oDlg, "STATIC", "", kIconTop, kIconLeft, kIconTop + 32, kIconLeft + 32,
+    oIcon_ = ui::TControl::New(*oDlg, "STATIC", "", kIconTop, kIconLeft, kIconTop + 32, kIconLeft + 32,
                                             WS_CHILD | WS_VISIBLE | SS_ICON);
     oText_ = ui::TControl::New(*oDlg, "STATIC", Shown(textSlot().value_or("")), kTextTop, kTextLeft, kTextTop + 20,
                                kTextLeft + nTextWidth + 20, WS_CHILD | WS_VISIBLE | SS_LEFT);
@@ -103,7 +107,8 @@ void TMsgBox::New(const std::optional<std::string>& cMsg, std::string_view cTitl
     // Escape or Alt+F4 held down must not close a box the program is still showing.
     act.bValid = [](ui::TWindow&) { return GetKeyState(VK_ESCAPE) >= 0 && GetKeyState(VK_F4) >= 0; };
     oDlg->Activate(act);
-    SendMessage(oIcon->hWnd, STM_SETICON, WPARAM(LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_EXCLAMATION))), 0);
+    oText_->SetFont(oFont_);
+    SendMessage(oIcon_->hWnd, STM_SETICON, WPARAM(LoadIconA(nullptr, MAKEINTRESOURCEA(IDI_EXCLAMATION))), 0);
     if (oPrg) SendMessage(oPrg->hWnd, PBM_SETRANGE32, WPARAM(*nMin), LPARAM(nMax.value_or(100)));
     Place(nTextWidth);
     // Waits that do not dispatch messages still show the box drawn once.
@@ -111,14 +116,25 @@ void TMsgBox::New(const std::optional<std::string>& cMsg, std::string_view cTitl
     if (hWnd) EnableWindow(hWnd, false);
 }
 
-// Sizes the box to a text width and its line count, places the text and the progress bar, and
-// centres the box.
+// Sizes the box to a text width and its line count: the icon at the left, the text beside it,
+// the progress bar under the text across the box; then centres the box. Sizes are of the client
+// area, the frame added to them.
 void TMsgBox::Place(int nTextWidth)
 {
-    const int nChr = oDlg->nGetChrHeight();
-    oDlg->SetSize(nTextWidth + 110, (nLines_ + 5) * nChr);
-    oText_->Move(kTextTop, kTextLeft, nTextWidth + 20, nLines_ * nChr);
-    if (oPrg) oPrg->Move(oDlg->nHeight() - 73, 15, oDlg->nWidth() - 45, 20);
+    const int nLineHeight = ui::NWNDCHRHEIGHT(oDlg->hWnd, oFont_->hFont);
+    const int nTextHeight = (nLines_ - (oPrg ? 1 : 0)) * nLineHeight;
+    const int nBarTop = kTextTop + nTextHeight + kGap;
+    const int nClientWidth = nTextWidth + 110;
+    const int nClientHeight =
+        std::max(oPrg ? nBarTop + kBarHeight + kMargin : kTextTop + nTextHeight + kMargin, kIconTop + 32 + kMargin);
+    RECT rWindow, rClient;
+    GetWindowRect(oDlg->hWnd, &rWindow);
+    GetClientRect(oDlg->hWnd, &rClient);
+    oDlg->SetSize(nClientWidth + (rWindow.right - rWindow.left) - (rClient.right - rClient.left),
+                  nClientHeight + (rWindow.bottom - rWindow.top) - (rClient.bottom - rClient.top));
+    oIcon_->Move(kIconTop, kIconLeft, 32, 32);
+    oText_->Move(kTextTop, kTextLeft, nTextWidth + 20, nTextHeight);
+    if (oPrg) oPrg->Move(nBarTop, kMargin, nClientWidth - 2 * kMargin, kBarHeight);
     oDlg->Center();
 }
 
@@ -132,6 +148,7 @@ void TMsgBox::End()
     oDlg.reset();
     oPrg = nullptr;
     oText_ = nullptr;
+    oIcon_ = nullptr;
     textSlot().reset();
 }
 

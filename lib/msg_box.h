@@ -48,6 +48,7 @@ private:
     std::string Shown(std::string_view cMsg) const;
     std::shared_ptr<ui::TFont> oFont_;
     ui::TControl* oText_ = nullptr;
+    ui::TControl* oIcon_ = nullptr;
     int nLines_ = 1;
     bool lPrint_ = false;
 };

@@ -85,6 +85,8 @@ std::optional<std::string> CURMSG() { return waitBoxText(); }
 
 bool waitBoxShown() { return waitBox() != nullptr; }
 
+platform::HWND waitBoxWindow() { return waitBox() && waitBox()->oDlg ? waitBox()->oDlg->hWnd : nullptr; }
+
 bool SYSWAIT(double nSeconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(nSeconds);

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gui/handles.h"
+
 namespace lib {
 
 // The six message-box flavours.
@@ -52,8 +54,9 @@ void POPMSG(const std::optional<std::string>& cMsg = std::nullopt, const WaitArg
 
 // The text of the wait box on screen; nothing when none is shown.
 std::optional<std::string> CURMSG();
-// Whether a wait box is on screen.
+// Whether a wait box is on screen, and its window (null when none).
 bool waitBoxShown();
+platform::HWND waitBoxWindow();
 
 // Dispatches pending window messages again and again for nSeconds; answers true.
 bool SYSWAIT(double nSeconds = 0.1);

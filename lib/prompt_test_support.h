@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,26 @@ struct ShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
+// Answers still waiting for a box belong to a generation; a new generation drops them.
+inline int& answerGeneration()
+{
+    static int n = 0;
+    return n;
+}
+// Stops every answer still waiting for its box (a test that expected no box).
+inline void dropPendingAnswers() { ++answerGeneration(); }
+
 // Once the next message box is up: records it, runs look (while the box is still open), then
 // presses the button with that text. Retries for a while when the box is not up yet.
-inline void answerBox(ShownBox& shown, std::string press, std::function<void()> look = {}, int nTries = 200)
+inline void answerBox(ShownBox& shown, std::string press, std::function<void()> look = {}, int nTries = 200,
+                      std::optional<int> nGeneration = std::nullopt)
 {
-    QTimer::singleShot(5, [&shown, press, look, nTries] {
+    const int nMine = nGeneration.value_or(answerGeneration());
+    QTimer::singleShot(5, [&shown, press, look, nTries, nMine] {
+        if (nMine != answerGeneration()) return;
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
-            if (nTries > 0) answerBox(shown, press, look, nTries - 1);
+            if (nTries > 0) answerBox(shown, press, look, nTries - 1, nMine);
             return;
         }
         shown.shown = true;
