@@ -122,6 +122,19 @@ TEST(Cli, BadArgumentsExitWithTwoAndSayWhatIsWrongInItalian)
     EXPECT_NE(help.out.find("lo stesso seme S d\xC3\xA0 sempre gli stessi dati"), std::string::npos);
 }
 
+TEST(Cli, EngineErrorsAreToldInTheErrorDialogsItalianWords)
+{
+    testing_support::ScratchFolder dir("cli_errors");
+    std::filesystem::create_directories("DATI");
+    // A table file too short to hold even its header.
+    testing_support::writeFile("DATI/CLIENTI.DBF", std::string(10, '\x03'));
+    ToolRun r = runTool({"esporta", "DATI", "CLIENTI"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("(^|\n)palombra-cli: Errore di lettura \\S*CLIENTI\\.DBF\n")))
+        << r.err;
+    EXPECT_EQ(r.err.find("Read error"), std::string::npos) << "not the engine's English words: " << r.err;
+}
+
 class CliDemo : public ::testing::Test {
 protected:
     std::string exported(const std::string& folder, const std::string& table)
