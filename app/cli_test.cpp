@@ -518,8 +518,10 @@ TEST_F(CliDemo, AFullDiskFailsNamingTheFileAndManutenzioneLeavesEveryFileSoundOn
     if (!disk.problem().empty()) GTEST_SKIP() << "no size-limited file system can be mounted here (" << disk.problem() << ")";
     ToolRun full = runTool({"demo", "SMALL/D", "--interventi", "3000"}, kHangLimitSeconds);
     EXPECT_EQ(full.status, 1) << full.err;
-    // The message names the file that could not be written.
-    EXPECT_TRUE(std::regex_search(full.err, std::regex("(^|\\n)palombra-cli: .*(INTERVENTI|CLIENTI|MACCHINE|ARTICOLI)2?\\.(DBF|DBT|NTX)\\n")))
+    // The message names the file that could not be written, in the error dialog's words.
+    EXPECT_TRUE(std::regex_search(full.err, std::regex("(^|\\n)palombra-cli: Spazio sul disco "
+                                                       ".*(INTERVENTI|CLIENTI|MACCHINE|ARTICOLI)2?\\.(DBF|DBT|NTX) "
+                                                       "insufficiente\\.\\n")))
         << full.err;
     ASSERT_TRUE(disk.grow());
     ToolRun maintained = runTool({"manutenzione", "SMALL/D"}, kHangLimitSeconds);
