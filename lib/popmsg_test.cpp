@@ -9,6 +9,8 @@
 #include "lib/msg_box.h"
 #include "lib/prompt_test_support.h"
 #include "platform/gui/msgbox_message_box.h"
+#include "platform/gui/sound_wave.h"
+#include "tests/scratch_folder.h"
 #include "platform/gui/win_constants.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_window.h"
@@ -106,6 +108,27 @@ TEST(PopMsg, ToneLastsTicksTimesAThousandOverEighteenMilliseconds)
     TONE(1000, 4);
     const std::vector<platform::BeepRecord> want{{0, 440, 55}, {0, 1000, 222}};
     EXPECT_EQ(platform::recordedBeeps(), want);
+}
+
+TEST(PopMsg, SysWaitDispatchesMessagesForTheTimeGiven)
+{
+    ui::testing::application();
+    int nFired = 0;
+    QTimer::singleShot(0, [&] { ++nFired; });
+    QTimer::singleShot(20, [&] { ++nFired; });
+    EXPECT_TRUE(SYSWAIT(0.2));
+    EXPECT_EQ(nFired, 2) << "both timers ran while it waited";
+}
+
+TEST(PopMsg, MsgSoundRefusesWhatIsNoWaveFile)
+{
+    ui::testing::application();
+    testing_support::ScratchFolder dir("sound");
+    testing_support::writeFile("NOTA.TXT", "non un suono");
+    platform::clearRecordedSounds();
+    EXPECT_FALSE(MSGSOUND("MANCA.WAV"));
+    EXPECT_FALSE(MSGSOUND("NOTA.TXT"));
+    EXPECT_TRUE(platform::recordedSounds().empty());
 }
 
 TEST(PopMsg, OldOemAccentsAreConvertedBeforeTheBoxShowsThem)
