@@ -19,6 +19,7 @@
 #include "storage/order_commands.h"
 #include "storage/settings.h"
 #include "storage/workareas.h"
+#include "ui/error_text.h"
 #include "xbase/byte_order.h"
 #include "xbase/error.h"
 
@@ -54,7 +55,10 @@ private:
 
 std::string describe(const xbase::Error& e)
 {
-    std::string d = e.description.empty() ? xbase::genericDescription(e.genCode) : e.description;
+    // The engine's plain name of a failure is said in Italian; a description of its own stays.
+    std::string d = e.description.empty() || e.description == xbase::genericDescription(e.genCode)
+                        ? ui::errorKind(e.genCode)
+                        : e.description;
     if (e.osCode != 0) d += " (errore " + std::to_string(e.osCode) + ")";
     return d;
 }

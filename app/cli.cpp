@@ -21,6 +21,7 @@
 #include "platform/text_encoding.h"
 #include "storage/commands.h"
 #include "storage/cdx_integrity.h"
+#include "ui/error_text.h"
 #include "xbase/ascii_case.h"
 
 namespace app {
@@ -140,7 +141,7 @@ int demo(const std::vector<std::string>& args, std::ostream& err)
     if (!CREATEDB(archiveSchemas(), false)) return kExitFailed;
     std::optional<xbase::Error> e = xbase::protect([&] { fillDemo(size, static_cast<std::uint64_t>(seed)); });
     if (e) {
-        say(err, "palombra-cli: " + e->description + " " + e->fileName + "\n");
+        say(err, "palombra-cli: " + ui::errorLine(*e) + "\n");
         return kExitFailed;
     }
     return MANUTENZIONE(false) ? kExitOk : kExitFailed;
@@ -175,7 +176,7 @@ int exportTable(const std::string& table, std::ostream& out, std::ostream& err)
     JobEnvironment job(err);
     std::optional<xbase::Error> e = xbase::protect([&] { exportCsv(name, out); });
     if (e) {
-        say(err, "palombra-cli: " + e->description + " " + e->fileName + "\n");
+        say(err, "palombra-cli: " + ui::errorLine(*e) + "\n");
         return kExitFailed;
     }
     return kExitOk;

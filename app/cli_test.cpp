@@ -122,6 +122,19 @@ TEST(Cli, BadArgumentsExitWithTwoAndSayWhatIsWrongInItalian)
     EXPECT_NE(help.out.find("lo stesso seme S d\xC3\xA0 sempre gli stessi dati"), std::string::npos);
 }
 
+TEST(Cli, EngineErrorsAreToldInTheErrorDialogsItalianWords)
+{
+    testing_support::ScratchFolder dir("cli_errors");
+    std::filesystem::create_directories("DATI");
+    // A table file too short to hold even its header.
+    testing_support::writeFile("DATI/CLIENTI.DBF", std::string(10, '\x03'));
+    ToolRun r = runTool({"esporta", "DATI", "CLIENTI"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("(^|\n)palombra-cli: Errore di lettura \\S*CLIENTI\\.DBF\n")))
+        << r.err;
+    EXPECT_EQ(r.err.find("Read error"), std::string::npos) << "not the engine's English words: " << r.err;
+}
+
 class CliDemo : public ::testing::Test {
 protected:
     std::string exported(const std::string& folder, const std::string& table)
@@ -505,8 +518,10 @@ TEST_F(CliDemo, AFullDiskFailsNamingTheFileAndManutenzioneLeavesEveryFileSoundOn
     if (!disk.problem().empty()) GTEST_SKIP() << "no size-limited file system can be mounted here (" << disk.problem() << ")";
     ToolRun full = runTool({"demo", "SMALL/D", "--interventi", "3000"}, kHangLimitSeconds);
     EXPECT_EQ(full.status, 1) << full.err;
-    // The message names the file that could not be written.
-    EXPECT_TRUE(std::regex_search(full.err, std::regex("(^|\\n)palombra-cli: .*(INTERVENTI|CLIENTI|MACCHINE|ARTICOLI)2?\\.(DBF|DBT|NTX)\\n")))
+    // The message names the file that could not be written, in the error dialog's words.
+    EXPECT_TRUE(std::regex_search(full.err, std::regex("(^|\\n)palombra-cli: Spazio sul disco "
+                                                       ".*(INTERVENTI|CLIENTI|MACCHINE|ARTICOLI)2?\\.(DBF|DBT|NTX) "
+                                                       "insufficiente\\.\\n")))
         << full.err;
     ASSERT_TRUE(disk.grow());
     ToolRun maintained = runTool({"manutenzione", "SMALL/D"}, kHangLimitSeconds);
