@@ -32,14 +32,14 @@ int columnsWidth(const TPrinter& oPrn, double nColumns);
 struct PrintTxtArgs {
     // Absent: a new line at the margin. 0: the text continues the line right after the previous
     // piece. Any other: that column of the current line.
-    std::optional<int> nCol;
+    std::optional<int> nCol = std::nullopt;
     bool lRight = false;            // right-aligned, ending at column + width
-    std::optional<int> nWidth;      // in columns
+    std::optional<int> nWidth = std::nullopt;  // in columns
     bool lCenter = false;           // centred in the width, or in the page without one
-    std::optional<int> nClip;       // clip to this many columns
+    std::optional<int> nClip = std::nullopt;   // clip to this many columns
     bool lJustify = false;          // stretched to the right margin (or the clip width)
     COLORREF nClrText = 0;
-    std::optional<COLORREF> nClrBack;  // opaque background of this colour
+    std::optional<COLORREF> nClrBack = std::nullopt;  // opaque background of this colour
 };
 // Prints one piece of a line: the texts joined with single blanks. No texts only moves the line.
 void PRINTTXT(const std::vector<std::string>& aTexts, TPrinter& oPrn, const ui::TFont* oFont,

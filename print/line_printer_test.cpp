@@ -57,7 +57,7 @@ TEST_F(LinePrinter, PlacesEachPieceAtItsLineAndColumn)
     PRINTTXT({"EPSILON"}, job, font.get(), {.nCol = 10, .lRight = true, .nWidth = 20});  // ends at column 30
     PRINTTXT({}, job, font.get());                               // line 5 stays empty: ETA is on line 6
     PRINTTXT({"ETA"}, job, font.get());                          // line 6
-    PRINTTXT({"CENTRO"}, job, font.get(), {.nCol = 20, .lCenter = true, .nWidth = 40});  // centred on column 40
+    PRINTTXT({"CENTRO"}, job, font.get(), {.nCol = 20, .nWidth = 40, .lCenter = true});  // centred on column 40
     job.EndPage();
     const std::vector<PdfWord> words = saved();
 
@@ -66,15 +66,14 @@ TEST_F(LinePrinter, PlacesEachPieceAtItsLineAndColumn)
         int nLine;
         double nCol;
     };
-    for (const Case& c : {Case{"ALFA", 3, 0}, Case{"BETA", 3, 35}, Case{"DELTA", 4, 0},
+    // GAMMA goes on right after BETA, so the two make one word.
+    for (const Case& c : {Case{"ALFA", 3, 0}, Case{"BETAGAMMA", 3, 35}, Case{"DELTA", 4, 0},
                           Case{"ETA", 6, 0}}) {
         const PdfWord w = findWord(words, c.word);
         ASSERT_EQ(w.nPage, 1) << c.word;
         EXPECT_NEAR(w.x, columnPt(c.nCol), 2.0) << c.word;
         EXPECT_NEAR(w.y, linePt(c.nLine), 3.0) << c.word;
     }
-    const PdfWord beta = findWord(words, "BETAGAMMA");
-    EXPECT_EQ(beta.nPage, 1) << "GAMMA continues BETA without a blank";
     EXPECT_NEAR(findWord(words, "EPSILON").xMax, columnPt(30), 2.0);
     EXPECT_NEAR(findWord(words, "EPSILON").y, linePt(4), 3.0);
     const PdfWord centre = findWord(words, "CENTRO");
@@ -119,7 +118,8 @@ TEST_F(LinePrinter, JustifiedParagraphsFillTheLineButTheirLastLinesDoNot)
         EXPECT_NEAR(lineStart, columnPt(0), 2.0) << lines[i];
         const bool lLast = lines[i].back() == kParagraphMark;
         if (lLast)
-            EXPECT_LT(lineEnd, right - 20) << "a last line stays short: " << lines[i];
+            EXPECT_NEAR(lineEnd, columnPt(0) + job.GetTextWidth(lines[i], font.get()) * kPointsPerPixel, 2.0)
+                << "a last line keeps its own width: " << lines[i];
         else
             EXPECT_NEAR(lineEnd, right, 3.0) << "a justified line reaches the margin: " << lines[i];
     }
@@ -146,7 +146,9 @@ TEST_F(LinePrinter, HeadingAndPageNumberSitOnTheirLinesWithoutMovingTheLine)
     EXPECT_NEAR(findWord(words, "RAPPORTO").y, linePt(1), 3.0);
     const PdfWord date = findWord(words, "01/02/2026");
     EXPECT_NEAR((date.x + date.xMax) / 2, job.nHorzRes() / 2.0 * kPointsPerPixel, 2.0);
-    const PdfWord page = findWord(words, "3", 1);
+    PdfWord page;
+    for (const PdfWord& w : words)
+        if (w.cText == "3" && std::abs(w.y - linePt(1)) < 3.0) page = w;
     EXPECT_NEAR(findWord(words, "PAG.").y, linePt(1), 3.0);
     EXPECT_NEAR(page.xMax, (78 + 1) * job.nHorzRes() / 80.0 * kPointsPerPixel, 2.0);
     // "- 3 -" centred on line 64.

@@ -48,8 +48,8 @@ TEST(Amemoline, BreaksAtBlanksLineBreaksAndInsideLongWords)
 
 TEST(Amemoline, ConvertsOldAccentsAndKeepsOneMarkOnTextPreparedByMemoadj)
 {
-    EXPECT_EQ(AMEMOLINE("citt\x85", 40, kTenPerChar), std::vector<std::string>{"città" + M});
-    EXPECT_EQ(AMEMOLINE(MEMOADJ("uno\r\ndue"), 40, kTenPerChar), (std::vector<std::string>{"uno" + M, "due" + M}));
+    EXPECT_EQ(AMEMOLINE("citt\x85", 100, kTenPerChar), std::vector<std::string>{"città" + M});
+    EXPECT_EQ(AMEMOLINE(MEMOADJ("uno\r\ndue"), 100, kTenPerChar), (std::vector<std::string>{"uno" + M, "due" + M}));
 }
 
 TEST(Memoadj, MarksEveryLineBreakAndTheEndOnce)
