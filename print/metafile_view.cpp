@@ -51,6 +51,7 @@ ui::Reply TMetaFile::ReSize(int nSizeType, int nWidthArg, int nHeightArg)
 ui::Reply TMetaFile::Paint()
 {
     HBRUSH hWhite = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    ++nDrawn;
     DRAWENHMETAFILE(hDC, hWnd, hWhite, nXOrig, nYOrig, nWidth, nHeight, nPixelWidth, nPixelHeight, hMeta);
     return 0;
 }

@@ -18,6 +18,8 @@ public:
     int nWidth = 0, nHeight = 0;            // the part of the page shown, in printer pixels
     int nXOrig = 0, nYOrig = 0;             // its top-left corner on the page
     platform::HENHMETAFILE hMeta = nullptr;
+    // How many times the page has been drawn: the preview redraws only after a change.
+    int nDrawn = 0;
 
     // A visible child of the container showing the whole page of cFile (nPageWidth x nPageHeight
     // printer pixels), black on white, taking the Tab key.

@@ -96,7 +96,7 @@ void TPreview::New(TPrinter& oDeviceArg, bool lNoPrint)
 {
     oDevice = &oDeviceArg;
     (void)lNoPrint;
-    hWndPrevious_ = GetActiveWindow();
+    hWndPrevious_ = oDevice->hWnd ? oDevice->hWnd : GetActiveWindow();
     nPage = 1;
     lZoom = false;
     lClosed_ = false;
