@@ -226,7 +226,11 @@ void TPrinter::Say(std::optional<int> nRow, std::optional<int> nCol, std::string
         const platform::RECT clip{*nCol - 3, *nRow, *nCol + *nWidth + 2,
                                   *nRow + int(std::lround(1.5 * nFontHeight(oFont)))};
         platform::SetTextAlign(hDCOut, align | platform::TA_TOP | platform::TA_NOUPDATECP);
-        platform::ExtTextOutA(hDCOut, x, *nRow, platform::ETO_CLIPPED, &clip, text.c_str(), platform::UINT(text.size()), nullptr);
+        // Clipping is costly on a recorded page (the page keeps every clip), so text that fits
+        // its width is drawn without.
+        const bool lFits = GetTextWidth(text, oFont) <= *nWidth;
+        platform::ExtTextOutA(hDCOut, x, *nRow, lFits ? 0 : platform::ETO_CLIPPED, &clip, text.c_str(),
+                              platform::UINT(text.size()), nullptr);
     }
     if (oFont) platform::SelectObject(hDCOut, hOldFont);
     platform::SetTextColor(hDCOut, kBlack);
@@ -341,10 +345,14 @@ int TPrinter::GetTextWidth(std::string_view cText, const ui::TFont* oFont) const
 int TPrinter::nFontHeight(const ui::TFont* oFont) const
 {
     if (!hDC) return 0;
+    const platform::HFONT hFont = oFont ? oFont->hFont : nullptr;
+    for (const auto& [h, n] : aFontHeights_)
+        if (h == hFont) return n;
     platform::HGDIOBJ hOld = oFont ? platform::SelectObject(hDC, oFont->hFont) : nullptr;
     platform::TEXTMETRICA tm{};
     platform::GetTextMetricsA(hDC, &tm);
     if (oFont) platform::SelectObject(hDC, hOld);
+    aFontHeights_.emplace_back(hFont, tm.tmHeight);
     return tm.tmHeight;
 }
 

@@ -118,6 +118,8 @@ public:
 
 private:
     void OpenProgress();
+    // Cell heights of the fonts measured so far: a report asks for them for every text it prints.
+    mutable std::vector<std::pair<platform::HFONT, int>> aFontHeights_;
     void DeletePages();
     bool lEnded_ = false;
 };
