@@ -5,18 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/gdi_dc.h"
 #include "platform/gui/gdi_defs.h"
+#include "platform/gui/gdi_text.h"
 #include "platform/gui/win_constants.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_scroll.h"
 #include "platform/gui/win_window.h"
 #include "print/metafile_view.h"
 #include "print/printer.h"
+#include "ui/bar.h"
+#include "ui/btnbmp.h"
 #include "ui/brush.h"
 #include "ui/control.h"
 #include "ui/cursor.h"
 #include "ui/font.h"
 #include "ui/icon.h"
+#include "ui/msgbar.h"
 
 namespace print {
 
@@ -88,14 +93,44 @@ std::string TPreview::PageText() const
     return "Pagina: " + std::to_string(nPage) + " di " + std::to_string(nPages());
 }
 
-int TPreview::nBarHeight() const { return 0; }
+int TPreview::nBarHeight() const { return oBar_ ? oBar_->nHeight() : 0; }
 
-int TPreview::nMsgBarHeight() const { return 0; }
+int TPreview::nMsgBarHeight() const { return oWnd_ && oWnd_->oMsgBar ? oWnd_->oMsgBar->nHeight() : 0; }
+
+void TPreview::BuildBar(bool lNoPrint)
+{
+    oBar_ = ui::TBar::New(*oWnd_, 33, 33, "TOP");
+    auto button = [this](const char* cBitmap, const char* cTip, bool lGroup, std::function<void()> action) {
+        ui::BtnBmpArgs args;
+        args.cResName = cBitmap;
+        args.cToolTip = std::string(cTip);
+        ui::TBtnBmp::NewBar([action = std::move(action)](ui::TBtnBmp&) { action(); }, lGroup, *oBar_, args);
+    };
+    button("TOP", "Prima pagina", false, [this] { CheckKey(kKeyHome); });
+    button("PREVIOUS", "Pagina precedente", false, [this] { CheckKey(kKeyPageUp); });
+    button("NEXT", "Pagina successiva", false, [this] { CheckKey(kKeyPageDown); });
+    button("BOTTOM", "Ultima pagina", false, [this] { CheckKey(kKeyEnd); });
+    button("ZOOM", "Zoom", true, [this] { Zoom(); });
+    if (!lNoPrint) button("PRINT", "Stampa documento", true, [this] { Print(); });
+    button("SAVEPDF", "Salva come PDF", true, [this] { oDevice->SavePDF({}, true, false); });
+    button("SENDMAIL", "Invia PDF per email", false, [this] { oDevice->SavePDF({}, true, true); });
+    button("EXIT", "Esci dall'anteprima di stampa", true, [this] { oWnd_->End(); });
+    // The page indicator is part of the bar's picture.
+    oBar_->bPainted = [this](HDC hDC, const PAINTSTRUCT*, ui::TWindow&) -> ui::Reply {
+        const std::string cText = PageText();
+        HGDIOBJ hOld = SelectObject(hDC, oFont_->hFont);
+        SetBkMode(hDC, TRANSPARENT);
+        SetTextColor(hDC, RGB(0, 0, 0));
+        SetTextAlign(hDC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        TextOutA(hDC, 340, 10, cText.c_str(), int(cText.size()));
+        SelectObject(hDC, hOld);
+        return 0;
+    };
+}
 
 void TPreview::New(TPrinter& oDeviceArg, bool lNoPrint)
 {
     oDevice = &oDeviceArg;
-    (void)lNoPrint;
     hWndPrevious_ = oDevice->hWnd ? oDevice->hWnd : GetActiveWindow();
     nPage = 1;
     lZoom = false;
@@ -112,6 +147,8 @@ void TPreview::New(TPrinter& oDeviceArg, bool lNoPrint)
     args.oIcon = std::make_shared<ui::TIcon>("ICONA");
     args.nStyle = WS_OVERLAPPEDWINDOW;
     oWnd_->New(args);
+    BuildBar(lNoPrint);
+    ui::TMsgBar::New(*oWnd_, "Anteprima di stampa");
 
     oVScroll = ui::TControl::New(*oWnd_, "SCROLLBAR", "", 0, 0, 100, 16, WS_CHILD | WS_VISIBLE | SBS_VERT);
     oHScroll = ui::TControl::New(*oWnd_, "SCROLLBAR", "", 0, 0, 16, 100, WS_CHILD | WS_VISIBLE | SBS_HORZ);
@@ -153,6 +190,7 @@ void TPreview::New(TPrinter& oDeviceArg, bool lNoPrint)
     if (oWnd_->hWnd) DestroyWindow(oWnd_->hWnd);
     oMeta = nullptr;
     oVScroll = oHScroll = nullptr;
+    oBar_ = nullptr;
     oDevice->End();
     if (hWndPrevious_ && IsWindow(hWndPrevious_)) {
         SetActiveWindow(hWndPrevious_);
@@ -323,7 +361,7 @@ void TPreview::CheckKey(int nKey, bool lFromPage)
     }
     if (nPage != nOldPage) nY = 0;
     if (nPage != nOldPage || (nKey == kKeyRecheck && !lZoom)) oMeta->SetFile(oDevice->aMeta[std::size_t(nPage - 1)]);
-    if (oWnd_ && oWnd_->oBar) oWnd_->Refresh(false);
+    if (oBar_) oBar_->Refresh(false);
     oMeta->Refresh(false);
     SetFocus(oMeta->hWnd);
     SetScrollBars();

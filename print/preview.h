@@ -18,6 +18,7 @@ namespace ui {
 class TFont;
 class TCursor;
 class TControl;
+class TBar;
 }
 
 namespace print {
@@ -82,7 +83,10 @@ private:
     int nBarHeight() const;
     int nMsgBarHeight() const;
 
+    void BuildBar(bool lNoPrint);
+
     std::unique_ptr<ui::TWindow> oWnd_;
+    ui::TBar* oBar_ = nullptr;
     std::unique_ptr<ui::TFont> oFont_;
     platform::HWND hWndPrevious_ = nullptr;
     bool lClosed_ = false;

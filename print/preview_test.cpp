@@ -11,7 +11,10 @@
 #include "platform/gui/win_window.h"
 #include "print/metafile_view.h"
 #include "print/print_test_support.h"
+#include "ui/bar.h"
+#include "ui/btnbmp.h"
 #include "ui/control.h"
+#include "ui/msgbar.h"
 #include "ui/dialog.h"
 
 namespace print {
@@ -39,7 +42,7 @@ protected:
         job.CloseWnd();
     }
     // Runs the preview; the script runs once it shows and must close it.
-    void run(std::function<void()> script)
+    void run(std::function<void()> script, bool lNoPrint = false)
     {
         later([this, script = std::move(script)] {
             ASSERT_TRUE(settle([&] { return preview.Window() && platform::IsWindowVisible(preview.Window()->hWnd); }));
@@ -50,7 +53,7 @@ protected:
                 closeBox();
             }
         });
-        preview.New(job, false);
+        preview.New(job, lNoPrint);
     }
     void closeBox() { ui::testing::frameOf(preview.Window()->hWnd)->close(); }
     void key(Qt::Key k) { QTest::keyClick(ui::testing::inputOf(preview.oMeta->hWnd), k); }
@@ -203,6 +206,59 @@ TEST_F(Preview, PrintingTheSelection2To3WithTwoCopiesSendsPages2323)
         if (w.cText == "Pagina") printed.push_back(0);
         else if (!printed.empty() && printed.back() == 0) printed.back() = std::stoi(w.cText);
     EXPECT_EQ(printed, (std::vector<int>{2, 3, 2, 3}));
+}
+
+// The tooltips of the bar's buttons, in bar order.
+std::vector<std::string> barTips(const ui::TWindow& w)
+{
+    std::vector<std::string> tips;
+    const auto* bar = dynamic_cast<const ui::TBar*>(w.oBar);
+    if (!bar) return tips;
+    for (const ui::TControl* o : bar->Controls())
+        if (const auto* t = std::get_if<std::string>(&o->cToolTip)) tips.push_back(*t);
+    return tips;
+}
+
+TEST_F(Preview, TheBarPagesZoomsAndClosesAndAJobWithoutPrintingHasNoPrintButton)
+{
+    record(3);
+    run([&] {
+        const ui::TWindow& w = *preview.Window();
+        EXPECT_EQ(barTips(w), (std::vector<std::string>{"Prima pagina", "Pagina precedente", "Pagina successiva",
+                                                        "Ultima pagina", "Zoom", "Stampa documento", "Salva come PDF",
+                                                        "Invia PDF per email", "Esci dall'anteprima di stampa"}));
+        const auto* msg = dynamic_cast<const ui::TMsgBar*>(w.oMsgBar);
+        ASSERT_NE(msg, nullptr);
+        EXPECT_EQ(msg->cMsgDef, "Anteprima di stampa");
+        // The page sits between the bar and the message bar.
+        EXPECT_GE(preview.oMeta->nTop, dynamic_cast<const ui::TBar*>(w.oBar)->nHeight());
+        const auto& buttons = dynamic_cast<const ui::TBar*>(w.oBar)->Controls();
+        struct Click {
+            std::size_t nButton;
+            int nPage;
+            bool lZoom;
+        };
+        for (const Click& c : {Click{2, 2, false}, Click{3, 3, false}, Click{0, 1, false}, Click{4, 1, true},
+                               Click{4, 1, false}}) {
+            ui::testing::clickOn(buttons[c.nButton]->hWnd);
+            EXPECT_TRUE(settle([&] { return preview.nPage == c.nPage && preview.lZoom == c.lZoom; }))
+                << "button " << c.nButton;
+        }
+        ui::testing::clickOn(buttons[3]->hWnd);
+        ASSERT_TRUE(settle([&] { return preview.nPage == 3; }));
+        // What a person sees: the bar with the page indicator, the page, the message bar.
+        QTest::qWait(50);
+        ui::testing::frameOf(w.hWnd)->grab().save(QString::fromStdString(artefacts() + "/preview.png"));
+        ui::testing::clickOn(buttons.back()->hWnd);  // Esci
+    });
+    record(1, "Senza stampa");
+    run([&] {
+        const std::vector<std::string> tips = barTips(*preview.Window());
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), "Stampa documento"), 0);
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), "Salva come PDF"), 1);
+        EXPECT_EQ(std::count(tips.begin(), tips.end(), "Invia PDF per email"), 1);
+        closeBox();
+    }, true);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TPrinter::~TPrinter() { End(); }
 TPrinter& TPrinter::New(std::string_view cDocumentArg, bool lPreviewArg, bool lNoPrintArg,
                         const std::optional<std::string>& cPrinter)
 {
+    lEnded_ = false;
     cDocument = std::string(cDocumentArg);
     lPreview = lPreviewArg;
     lNoPrint = lNoPrintArg;
