@@ -123,6 +123,7 @@ TEST_F(LinePrinter, JustifiedParagraphsFillTheLineButTheirLastLinesDoNot)
         else
             EXPECT_NEAR(lineEnd, right, 3.0) << "a justified line reaches the margin: " << lines[i];
     }
+    keepPagePicture(pdf, 1, "justified");
     // The paragraph mark is never printed.
     for (const PdfWord& w : words) EXPECT_EQ(w.cText.find('\x7F'), std::string::npos);
 }
@@ -206,6 +207,7 @@ TEST_F(LinePrinter, ATextLongerThanAPageGoesOnAfterARepeatedHeading)
     }
     EXPECT_EQ(nLast, 90);
     EXPECT_EQ(nPageOfLast, 2);
+    keepPagePicture(pdf, 2, "sheet-page2");
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ inline std::string artefacts()
     return dir;
 }
 
+// Page n of a PDF as a picture in the artefacts folder, for a person to look at.
+inline void keepPagePicture(const std::string& cPdf, int nPage, const std::string& cName)
+{
+    platform::testing::run("pdftoppm -r 60 -f " + std::to_string(nPage) + " -l " + std::to_string(nPage) +
+                           " -png -singlefile '" + cPdf + "' '" + artefacts() + "/" + cName + "'");
+}
+
 class PrintFixture : public ::testing::Test {
 protected:
     void SetUp() override

@@ -71,13 +71,14 @@ protected:
     }
     std::vector<PdfWord> saved()
     {
-        const std::string pdf = job.SavePDF(folder_ / "tabulato.pdf", true);
+        pdf = job.SavePDF(folder_ / "tabulato.pdf", true);
         EXPECT_FALSE(pdf.empty()) << messages();
         return pdfWords(pdf);
     }
 
     TPrinter job;
     std::unique_ptr<ui::TFont> body, bold;
+    std::string pdf;
 };
 
 TEST_F(Report, ColumnsAlignByTheirValuesAndTheTotalSumsUnderItsColumn)
@@ -199,6 +200,7 @@ TEST_F(Report, ALongTableRepeatsItsHeadingsOnEveryPage)
             nLast = std::stoi(w.cText.substr(7));
         }
     EXPECT_EQ(nLast, 150);
+    keepPagePicture(pdf, nPages, "report-last-page");
     EXPECT_EQ(findWord(words, "113250.00").nPage, nPages);
 }
 
