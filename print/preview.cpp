@@ -13,6 +13,7 @@
 #include "platform/gui/win_scroll.h"
 #include "platform/gui/win_window.h"
 #include "print/metafile_view.h"
+#include "print/print_bitmaps.h"
 #include "print/printer.h"
 #include "ui/bar.h"
 #include "ui/btnbmp.h"
@@ -99,6 +100,7 @@ int TPreview::nMsgBarHeight() const { return oWnd_ && oWnd_->oMsgBar ? oWnd_->oM
 
 void TPreview::BuildBar(bool lNoPrint)
 {
+    registerPrintBitmaps();
     oBar_ = ui::TBar::New(*oWnd_, 33, 33, "TOP");
     auto button = [this](const char* cBitmap, const char* cTip, bool lGroup, std::function<void()> action) {
         ui::BtnBmpArgs args;

@@ -21,9 +21,11 @@
 #include "platform/gui/win_window.h"
 #include "print/line_printer.h"
 #include "print/preview.h"
+#include "print/print_bitmaps.h"
 #include "print/printer_selection.h"
 #include "print/text_lines.h"
 #include "storage/commands.h"
+#include "ui/btnbmp.h"
 #include "ui/control.h"
 #include "ui/dialog.h"
 #include "ui/text_measure.h"
@@ -33,6 +35,7 @@
 namespace print {
 namespace {
 
+constexpr int kIdPicture = 101;
 constexpr int kIdPageNumber = 102;
 constexpr int kIdCancel = 201;
 constexpr COLORREF kBlack = 0;
@@ -110,6 +113,10 @@ void TPrinter::OpenProgress()
     args.cCaption = cDocument;
     oProgress->New(args);
     ui::TControl::ReDefine(kIdPageNumber, *oProgress);
+    registerPrintBitmaps();
+    ui::BtnBmpArgs picture;
+    picture.cResName = "PRINT";
+    ui::TBtnBmp::ReDefine(kIdPicture, nullptr, *oProgress, picture);
     ui::DialogActivateArgs act;
     act.lModal = false;
     act.lCentered = true;

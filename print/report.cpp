@@ -349,7 +349,8 @@ bool TReport::ChkGroups(bool lFinal)
     bool lPrinted = false;
     for (auto& g : aGroups) {
         const xbase::Value v = g->bGroup();
-        if (v == g->cValue) continue;
+        // At the end the source stays on its last record, whose group has ended all the same.
+        if (!lFinal && v == g->cValue) continue;
         if (!lSummary) Line();
         g->Say(lFinal);
         lPrinted = lPrinted || bool(g->bFooter);

@@ -204,6 +204,28 @@ TEST_F(Report, ALongTableRepeatsItsHeadingsOnEveryPage)
     EXPECT_EQ(findWord(words, "113250.00").nPage, nPages);
 }
 
+TEST_F(Report, AGroupFooterFollowsTheLastRecordOfEachGroup)
+{
+    makeInterventions(5);
+    TReport rpt;
+    build(rpt);
+    auto group = [] { return Value::text(field("NUMERO").asNumber() <= 2 ? "PRIMI" : "ALTRI"); };
+    std::vector<std::string> footers;
+    rpt.AddGroup(group, [&] {
+        footers.push_back(footers.empty() ? "FineGruppoPrimi" : "FineGruppoAltri");
+        return footers.back();
+    });
+    rpt.Activate();
+    const std::vector<PdfWord> words = saved();
+    EXPECT_EQ(footers, (std::vector<std::string>{"FineGruppoPrimi", "FineGruppoAltri"}));
+    const double first = findWord(words, "FineGruppoPrimi").y, second = findWord(words, "FineGruppoAltri").y;
+    EXPECT_GT(first, findWord(words, "Cliente2").y);
+    EXPECT_LT(first, findWord(words, "Cliente3").y);
+    EXPECT_GT(second, findWord(words, "Cliente5").y);
+    EXPECT_LT(second, findWord(words, "TOTALE").y);
+    EXPECT_NEAR(findWord(words, "FineGruppoPrimi").x, rpt.nLeftMargin * kPointsPerPixel, 1.5);
+}
+
 TEST_F(Report, CancelStopsAfterTheCurrentRecordAndKeepsThePagesSoFar)
 {
     makeInterventions(150);
