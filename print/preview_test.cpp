@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/gui/dialog_box.h"
 #include "platform/gui/win_window.h"
 #include "print/metafile_view.h"
 #include "print/print_test_support.h"
+#include "print/printer_selection.h"
 #include "ui/bar.h"
 #include "ui/btnbmp.h"
 #include "ui/control.h"
@@ -142,6 +144,35 @@ TEST_F(Preview, AClickNearTheBottomRightCornerZoomsOnThatCornerAndAnotherShowsTh
         EXPECT_EQ(page.nWidth, job.nHorzRes());
         EXPECT_EQ(page.nXOrig, 0);
         EXPECT_EQ(page.nYOrig, 0);
+        closeBox();
+    });
+}
+
+TEST_F(Preview, TheWheelPagesAndOnALandscapePageTheZoomedPartIs14TimesSmaller)
+{
+    // The zoomed part of a portrait page, then of a landscape one, on the same window.
+    double portraitPart = 0;
+    record(3);
+    run([&] {
+        QWidget* m = ui::testing::mouseOf(preview.oMeta->hWnd);
+        for (auto [nDelta, nPage] : {std::pair{-120, 2}, std::pair{-120, 3}, std::pair{120, 2}}) {
+            QWheelEvent wheel(QPointF(20, 20), m->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, nDelta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(m, &wheel);
+            EXPECT_TRUE(settle([&] { return preview.nPage == nPage; })) << nDelta;
+        }
+        preview.Zoom();
+        portraitPart = double(preview.oMeta->nWidth) / job.nHorzRes();
+        closeBox();
+    });
+    PRNLANDSCAPE();
+    record(1, "Orizzontale");
+    PRNPORTRAIT();
+    ASSERT_GT(job.nHorzRes(), job.nVertRes());
+    run([&] {
+        preview.Zoom();
+        const double landscapePart = double(preview.oMeta->nWidth) / job.nHorzRes();
+        EXPECT_NEAR(portraitPart / landscapePart, 1.4, 0.01);
         closeBox();
     });
 }
