@@ -35,6 +35,11 @@ TMetaFile* TMetaFile::New(int nTopArg, int nLeftArg, int nWidthArg, int nHeightA
     return o;
 }
 
+TMetaFile::~TMetaFile()
+{
+    if (hMeta) DeleteEnhMetaFile(hMeta);
+}
+
 void TMetaFile::SetFile(const std::string& cFile)
 {
     if (hMeta) DeleteEnhMetaFile(hMeta);

@@ -21,6 +21,9 @@ public:
     // How many times the page has been drawn: the preview redraws only after a change.
     int nDrawn = 0;
 
+    // The page goes with the control, also when its window is destroyed without End.
+    ~TMetaFile() override;
+
     // A visible child of the container showing the whole page of cFile (nPageWidth x nPageHeight
     // printer pixels), black on white, taking the Tab key.
     static TMetaFile* New(int nTopArg, int nLeftArg, int nWidthArg, int nHeightArg, const std::string& cFile,
