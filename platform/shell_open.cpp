@@ -243,6 +243,7 @@ bool handOffMail(const MailHandOff& mail)
     };
     if (!mail.subject.empty()) add("--subject", mail.subject);
     if (!mail.body.empty()) add("--body", mail.body);
+    for (const std::string& cc : mail.cc) add("--cc", cc);
     for (const std::string& a : mail.attachments) {
         command.push_back("--attach");
         command.push_back(nativePath(a));

@@ -39,6 +39,7 @@ struct MailHandOff {
     std::string subject;
     std::string body;
     std::vector<std::string> attachments;  // paths
+    std::vector<std::string> cc = {};      // addresses that get a copy
 };
 // Starts the mail client with a new message; false when it could not be started.
 bool handOffMail(const MailHandOff& mail);

@@ -130,6 +130,12 @@ TEST_F(ShellTest, AMailIsHandedOffWithSubjectBodyAttachmentsAndAddress)
     EXPECT_TRUE(handOffMail(mail));
     EXPECT_EQ(opener.arguments(), (Words{"--subject", "Intervento n. 12", "--body", "In allegato il rapporto; citt\xC3\xA0.",
                                          "--attach", "/tmp/a b.pdf", "--attach", "C:/RUDO/x.pdf", "cliente@example.com"}));
+    // Every address after the first gets a copy.
+    mail.cc = {"ufficio@example.com", "archivio@example.com"};
+    EXPECT_TRUE(handOffMail(mail));
+    EXPECT_EQ(opener.arguments(), (Words{"--subject", "Intervento n. 12", "--body", "In allegato il rapporto; citt\xC3\xA0.",
+                                         "--cc", "ufficio@example.com", "--cc", "archivio@example.com", "--attach",
+                                         "/tmp/a b.pdf", "--attach", "C:/RUDO/x.pdf", "cliente@example.com"}));
     testing_support::ScopedEnv missing("PALOMBRA_MAIL_COMMAND", "/nonexistent/mailer");
     EXPECT_FALSE(handOffMail(mail));
 }

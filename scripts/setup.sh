@@ -9,7 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config
           libminizip-dev zlib1g-dev libsqlite3-dev
           libgtest-dev libbenchmark-dev
           fonts-liberation2 fonts-dejavu-core
-          poppler-utils xvfb xauth zip unzip)
+          poppler-utils xvfb xauth zip unzip
+          cups-daemon cups-client printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
