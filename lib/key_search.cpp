@@ -1,6 +1,7 @@
 // The shared type-ahead text and the search step on the grid's work area.
 #include "lib/key_search.h"
 
+#include "storage/area_selection.h"
 #include "storage/commands.h"
 #include "storage/settings.h"
 #include "ui/wbrowse.h"
@@ -24,20 +25,6 @@ SearchState& state() {
     return s;
 }
 
-// Makes the grid's work area current for the search and gives the previous one back after.
-class AreaScope {
-public:
-    explicit AreaScope(const std::string& cAlias) : nSaved_(storage::SELECT()) {
-        if (!cAlias.empty()) storage::DBSELECTAREA(Value::text(cAlias));
-    }
-    ~AreaScope() { storage::DBSELECTAREA(Value::number(nSaved_)); }
-    AreaScope(const AreaScope&) = delete;
-    AreaScope& operator=(const AreaScope&) = delete;
-
-private:
-    int nSaved_;
-};
-
 }  // namespace
 
 void KEYSEARCH() { state().cText.clear(); }
@@ -49,7 +36,7 @@ bool KEYSEARCH(int nKey, ui::TWBrowse& oBrw, const std::string& cPrefix) {
     SearchState& s = state();
     bool lMoved = false;
     {
-        AreaScope scope(oBrw.cAlias);
+        const storage::AreaSelection area(oBrw.cAlias);
         const long nRecord = storage::RECNO();
         if (nRecord != s.nLastRecord) s.cText.clear();
         if (nKey == kBackspace) {
