@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 
 #include "app/schemas.h"
 #include "app/upgrade.h"
@@ -133,6 +137,23 @@ protected:
     // The list's grid while the popup is up (it has the focus), else null.
     TWBrowse* Grid() const { return dynamic_cast<TWBrowse*>(OWNDFROMHWND(GetFocus())); }
     std::string Shown() const { return trimmed(oGet->GetText()); }
+    // The form with the list over it, as on the screen, saved among the build's artefacts.
+    void SaveShot(const char* cName) {
+        HWND hPopup = GetParent(Grid()->hWnd);
+        RECT rForm, rPopup;
+        GetWindowRect(oForm.hWnd, &rForm);
+        GetWindowRect(hPopup, &rPopup);
+        QImage all(int(std::max(rForm.right, rPopup.right) - rForm.left), int(std::max(rForm.bottom, rPopup.bottom) - rForm.top),
+                   QImage::Format_RGB32);
+        all.fill(Qt::darkGray);
+        QPainter p(&all);
+        p.drawImage(0, 0, frameOf(oForm.hWnd)->grab().toImage());
+        p.drawImage(int(rPopup.left - rForm.left), int(rPopup.top - rForm.top), frameOf(hPopup)->grab().toImage());
+        p.end();
+        const QDir dir(QStringLiteral(PALOMBRA_BUILD_DIR "/artefacts"));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(all.save(dir.filePath(QString::fromLatin1(cName))));
+    }
     // Where the highlighted row of the list is, in the grid's client area.
     static void ClickSelected(TWBrowse* oBrw) {
         const int L = oBrw->oNav.oGeom.nLineHeight();
@@ -190,6 +211,7 @@ TEST_F(RecordPickerTest, TheTextRosOpensOnTheFirstClientStartingWithRosAndEnterP
     Run([&] {
         cFirst = Shown();
         lButtonDisabled = !oBtn->IsEnabled();
+        SaveShot("picker.png");
         pressKey(Qt::Key_Down);
         pressKey(Qt::Key_Return);
     });
