@@ -212,7 +212,7 @@ void DBCOMBO(const DbComboArgs& a) {
             return true;
         };
         // The popup and its grid are sized in pixels here: the dialog-unit round trip of a dialog
-        // built from coordinates would leave them a few pixels short.
+        // built from coordinates would leave them a few pixels off.
         SetWindowPos(oDlg.hWnd, nullptr, place.left, place.top, place.width(), place.height(), SWP_NOZORDER);
         SetWindowLong(oBrw->hWnd, GWL_STYLE, GetWindowLong(oBrw->hWnd, GWL_STYLE) & ~LONG(WS_BORDER));
         oBrw->Move(0, 0, place.width() - kPopupInset, place.height() - kPopupInset);
