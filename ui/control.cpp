@@ -6,6 +6,7 @@
 
 #include "platform/gui/menu_menus.h"
 #include "platform/gui/win_message.h"
+#include "ui/bar.h"
 #include "ui/dialog.h"
 #include "ui/fatal_stop.h"
 #include "ui/mnemonic.h"
@@ -213,6 +214,13 @@ Reply CALLCLICK(int nKey, const std::vector<TControl*>& aCtrls) {
         }
     }
     return std::nullopt;
+}
+
+Reply TControl::PaintCycle() {
+    BeginPaint();
+    Paint();
+    EndPaint();
+    return 0;
 }
 
 xbase::Value TControl::VarGet() { return bSetGet ? bSetGet(std::nullopt) : xbase::Value(); }

@@ -76,6 +76,8 @@ public:
     TWindow* oContainerWnd();
 
 protected:
+    // The Display of a control the framework paints: one paint cycle around Paint.
+    Reply PaintCycle();
     // Joins a container that has no window yet: the control is created from its in-memory
     // template.
     static TControl* Join(std::unique_ptr<TControl> oControl, TWindow& oContainer);

@@ -67,4 +67,14 @@ void WNDRAISED(HWND hWnd, HDC hDC)
     WNDBOXRAISED(hDC, client.top, client.left, client.bottom - 1, client.right - 1);
 }
 
+void drawLine(HDC hDC, int nX1, int nY1, int nX2, int nY2, COLORREF nColor)
+{
+    FramePen pen = FramePen::solid(nColor);
+    HGDIOBJ previous = SelectObject(hDC, pen.pen);
+    MoveToEx(hDC, nX1, nY1, nullptr);
+    LineTo(hDC, nX2, nY2);
+    SelectObject(hDC, previous);
+    DeleteObject(pen.pen);
+}
+
 }  // namespace ui

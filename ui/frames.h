@@ -17,5 +17,8 @@ void WNDBOXIN(platform::HDC hDC, int nTop, int nLeft, int nBottom, int nRight);
 void WNDBOXRAISED(platform::HDC hDC, int nTop, int nLeft, int nBottom, int nRight);
 // WNDBOXRAISED around the window's client area.
 void WNDRAISED(platform::HWND hWnd, platform::HDC hDC);
+// A line of one colour from (x1, y1) up to, not including, (x2, y2); the context's pen is put
+// back.
+void drawLine(platform::HDC hDC, int nX1, int nY1, int nX2, int nY2, platform::COLORREF nColor);
 
 }  // namespace ui

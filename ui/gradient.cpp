@@ -75,4 +75,10 @@ HBITMAP GRADIENTBMP(int nWidth, int nHeight, const GradientDesc& aGrad, bool lVe
     return bitmap;
 }
 
+const GradientDesc& headerGradient() {
+    static const GradientDesc g{{0.5, RGB(254, 254, 255), RGB(232, 236, 246)},
+                                {0.5, RGB(212, 219, 237), RGB(222, 227, 244)}};
+    return g;
+}
+
 }  // namespace ui

@@ -35,4 +35,7 @@ void GRADIENTFILL(platform::HDC hDC, int nTop, int nLeft, int nBottom, int nRigh
 // an empty size. The caller deletes it.
 platform::HBITMAP GRADIENTBMP(int nWidth, int nHeight, const GradientDesc& aGrad, bool lVertical = true);
 
+// The two bands of the grid's header and of the message bar, light at the top.
+const GradientDesc& headerGradient();
+
 }  // namespace ui

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -62,6 +64,17 @@ inline void clickOn(HWND hWnd) {
 inline bool waitActive(HWND hWnd) {
     QWidget* f = frameOf(hWnd);
     return f && QTest::qWaitForWindowActive(f);
+}
+
+// A colour of the program as Qt has it.
+inline QColor colorOf(platform::COLORREF c) {
+    return QColor(platform::GetRValue(c), platform::GetGValue(c), platform::GetBValue(c));
+}
+
+// The colour a shown window shows at a client point, read from its frame as the screen has it.
+inline QColor shownAt(const TWindow& o, int nRow, int nCol) {
+    const QImage shot = frameOf(o.hWnd)->grab().toImage();
+    return shot.pixelColor(mouseOf(o.hWnd)->mapTo(frameOf(o.hWnd), QPoint(nCol, nRow)));
 }
 
 // The 1-based slot of an object in the live-window list, 0 when it is not there.

@@ -27,13 +27,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr DWORD kBrowseStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_BORDER;
 
-// The header band's two halves, light at the top.
-const GradientDesc& headerGradient() {
-    static const GradientDesc g{{0.5, RGB(254, 254, 255), RGB(232, 236, 246)},
-                                {0.5, RGB(212, 219, 237), RGB(222, 227, 244)}};
-    return g;
-}
-
 void line(HDC hDC, int x1, int y1, int x2, int y2) {
     MoveToEx(hDC, x1, y1, nullptr);
     LineTo(hDC, x2, y2);

@@ -9,6 +9,7 @@
 #include "xbase/blanks.h"
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
+#include "ui/msgbar.h"
 #include "ui/window_state.h"
 
 namespace ui {
@@ -64,6 +65,8 @@ void TWindow::New(const WindowArgs& a) {
     if (a.oMenu) SetMenu(a.oMenu);
     GetFont();
     SETWNDDEFAULT(this);
+    // The window's message bar shows the keyboard lights, the date and the clock.
+    if (!a.lNoMsgBar) TMsgBar::New(*this, {}, true, true, true);
 }
 
 void TWindow::Create(std::string_view cClsName) {

@@ -207,7 +207,8 @@ public:
     int nChrHeight = 0, nChrWidth = 0;
     int nLastKey = 0;
     std::optional<COLORREF> nClrPane, nClrText;
-    std::function<GradientDesc()> bClrGrad;
+    // The background colours for the mouse over the window or not (a bar and its buttons).
+    std::function<GradientDesc(bool lMOver)> bClrGrad;
     WindowResult nResult;
     HWND hCtlFocus = nullptr;
     std::vector<TControl*> aControls;
@@ -352,8 +353,8 @@ public:
     void Restore();
     bool IsEnabled() const;
     bool IsVisible() const;
-    void Enable();
-    void Disable();
+    virtual void Enable();
+    virtual void Disable();
     void Capture();
     std::string cTitle() const;
     void cTitle(std::string_view cNew);

@@ -5,10 +5,12 @@
 #include <cctype>
 
 #include "platform/gui/win_message.h"
+#include "ui/bar.h"
 #include "ui/control.h"
 #include "ui/dialog.h"
 #include "ui/hot_keys.h"
 #include "ui/mnemonic.h"
+#include "ui/msgbar.h"
 #include "ui/window_state.h"
 
 namespace ui {

@@ -1,8 +1,8 @@
 // The objects a window is made of besides itself, as the window core sees them: graphic
-// resources (font, brush, icon, cursor), the menu (ui/menu.h), and the button bar, message bar
-// and scroll bars.
-// The window core routes commands, keys, menu selections and scrolling to these methods; the
-// classes that implement the parts derive from the bases declared here.
+// resources (font, brush, icon, cursor), the menu (ui/menu.h), the button bar (ui/bar.h), the
+// message bar (ui/msgbar.h) and scroll bars.
+// The window core routes scrolling to the scroll-bar methods; the classes that implement them
+// derive from the base declared here.
 #pragma once
 
 #include <optional>
@@ -20,15 +20,9 @@ class TBrush;
 class TIcon;
 class TCursor;
 class TControl;
-
-// The message bar at the bottom of a window.
-class TMsgBar {
-public:
-    virtual ~TMsgBar() = default;
-    virtual void SetMsg(const std::string& cText) = 0;
-    // Fits the bar to its window's new size.
-    virtual void Adjust() = 0;
-};
+// The message bar (ui/msgbar.h) and the button bar (ui/bar.h), controls of their window.
+class TMsgBar;
+class TBar;
 
 // A window's own scroll bar as an object.
 class TScrollBar {
@@ -41,14 +35,6 @@ public:
     virtual void ThumbPos(int nPos) = 0;
     virtual void ThumbTrack(int nPos) = 0;
     virtual void Destroy() = 0;
-};
-
-// The button bar at the top of a window: its buttons, looked at for Alt+letter and unhighlighted
-// on system commands.
-class TBar {
-public:
-    virtual ~TBar() = default;
-    virtual std::vector<TControl*> Controls() const = 0;
 };
 
 }  // namespace ui

@@ -289,14 +289,6 @@ TEST(Painting, WhatBPaintedDrawsOffScreenReachesTheWindow) {
     EXPECT_EQ(o->hDC, nullptr);
 }
 
-QColor colorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-// The colour a point of the window's client area shows.
-QColor shownAt(const TWindow& o, int nRow, int nCol) {
-    const QImage shot = frameOf(o.hWnd)->grab().toImage();
-    return shot.pixelColor(mouseOf(o.hWnd)->mapTo(frameOf(o.hWnd), QPoint(nCol, nRow)));
-}
-
 TEST(Painting, NestedContextRequestsShareOneAndSayDrawsAtOnce) {
     auto o = newWindow();
     showAndWait(*o);

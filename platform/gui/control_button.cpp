@@ -113,6 +113,11 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
         if (b && b->isEnabled()) b->click();
         return 0;
+    case WM_CHAR:
+        // A button acts on its keys, never on the Enter character that follows the Enter key
+        // (a default button would otherwise click a second time).
+        if (wParam == '\r') return 0;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

@@ -125,6 +125,9 @@ bool mouse(Window& w, QObject* target, QMouseEvent* m) {
     const HWND hwnd = w.hwnd;
     chooseCursor(w, msg);
     if (!windowFromHandle(hwnd)) return true;
+    // A disabled window takes no mouse input: a disabled button drawn by the program must not
+    // act on a click (Qt leaves that to the widget, after this filter).
+    if (!w.frame->isEnabled()) return true;
     if (m->type() == QEvent::MouseMove)
         return !deliverFromQt(w, WM_MOUSEMOVE, keyFlags(m->buttons(), m->modifiers()), packPoint(client));
     return !deliverFromQt(w, msg, keyFlags(m->buttons(), m->modifiers()), packPoint(client));
