@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "platform/gui/gui_session.h"
+
 int main(int argc, char** argv)
 {
     if (argc > 1) {
@@ -14,6 +18,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::puts("PALOMBRA - Gestione Interventi: finestra principale in preparazione.");
-    return 0;
+    platform::GuiSession session(argc, argv);
+    app::INIT();
+    const bool ended = !app::MAIN();
+    app::EXIT();
+    return ended ? 1 : 0;
 }
