@@ -20,12 +20,14 @@ QLabel* labelOf(Window& w) { return static_cast<QLabel*>(w.client.data()); }
 
 // The caption as the label shows it, in rich text so that the mnemonic can be underlined: "&&"
 // is one ampersand, a single "&" underlines the next character, SS_NOPREFIX shows the text as
-// it is.
+// it is. Line breaks ("\r\n" or "\n") become <br>.
 QString shownText(const Window& w) {
     const QString raw = fromCp1252(w.text);
     const MnemonicText m = (w.style & SS_NOPREFIX) ? MnemonicText{raw, -1} : splitMnemonic(raw);
     QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
     for (qsizetype i = 0; i < m.text.size(); ++i) {
+        // "\r\n" is one line break, as "\n" alone is.
+        if (m.text.at(i) == QLatin1Char('\r') && i + 1 < m.text.size() && m.text.at(i + 1) == QLatin1Char('\n')) continue;
         const QString c = m.text.at(i) == QLatin1Char('\n') ? QStringLiteral("<br>") : QString(m.text.at(i)).toHtmlEscaped();
         html += i == m.underlined ? QStringLiteral("<u>") + c + QStringLiteral("</u>") : c;
     }
