@@ -12,8 +12,10 @@
 #include "app/restore.h"
 #include "app/startup.h"
 #include "app/upgrade.h"
+#include "lib/dialog_check.h"
 #include "platform/gui/dialog_box.h"
 #include "platform/gui/gdi_syscolor.h"
+#include "records/articles.h"
 #include "ui/bar.h"
 #include "ui/btnbmp.h"
 #include "ui/button.h"
@@ -65,7 +67,7 @@ ui::TWindow* oMain = nullptr;
 const Command kInterventi{"&Interventi...", "Gestione interventi", {}};
 const Command kClienti{"&Clienti...", "Gestione clienti", {}};
 const Command kMacchine{"M&acchine...", "Gestione macchine", {}};
-const Command kArticoli{"A&rticoli...", "Gestione articoli", {}};
+const Command kArticoli{"A&rticoli...", "Gestione articoli", records::ARTICOLI};
 const Command kManutenzione{"&Manutenzione archivi", "Compatta gli archivi e ricostruisce gli indici",
                             [] { MANUTENZIONE(); }};
 const Command kStampante{"&Imposta stampante...", "Seleziona la stampante", {}};
@@ -187,6 +189,7 @@ void INFOS(const std::string& cTitle, const std::string& cVersion, const std::st
     ui::TButton::ReDefine(201, [&oDlg](ui::TButton&) { oDlg.End(); }, oDlg);
     ui::DialogActivateArgs act;
     act.lCentered = true;
+    act.bValid = [&oDlg](ui::TWindow&) { return lib::VALID(oDlg, false); };
     act.bInit = [&](ui::TWindow& self) -> std::optional<bool> {
         platform::SetDlgItemText(self.hWnd, 102, cTitle);
         platform::SetDlgItemText(self.hWnd, 103, "Versione: " + cVersion);

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "lib/window_prompt.h"
 #include "platform/gui/gui_session.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
         }
     }
     platform::GuiSession session(argc, argv);
+    // From here on the library talks to the user through message boxes and the wait box.
+    lib::installWindowPrompt();
     app::INIT();
     const bool ended = !app::MAIN();
     app::EXIT();

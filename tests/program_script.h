@@ -72,10 +72,17 @@ inline void pressBoxButton(const std::string& cText)
     ADD_FAILURE() << "no button " << cText << " in the box showing " << boxText();
 }
 
-// A click on a control of a dialog.
+// A click on a control of a dialog. The offscreen platform has no window manager to activate a
+// window under the mouse, so the click's window is made active first, as a desktop would.
 inline void click(HWND hWnd)
 {
     ASSERT_NE(hWnd, nullptr);
+    QWidget* m = ui::testing::mouseOf(hWnd);
+    ASSERT_NE(m, nullptr);
+    if (!m->window()->isActiveWindow()) {
+        m->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m->window(), 1000));
+    }
     ui::testing::clickOn(hWnd);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "lib/window_prompt.h"
 #include "lib/private_folder.h"
 #include "lib/settings.h"
 #include "platform/file.h"
@@ -27,6 +28,7 @@ TEST(ProgramStartup, AFirstRunOnAnEmptyFolderMakesEverythingItNeedsAndLeavesNoTe
 {
     ScratchFolder folder("program_first_run");
     platform::testing::application();
+    const auto previousPrompt = lib::installWindowPrompt();
     app::INIT();
     std::string cTemp;
     Script script;
@@ -43,6 +45,7 @@ TEST(ProgramStartup, AFirstRunOnAnEmptyFolderMakesEverythingItNeedsAndLeavesNoTe
     script.start();
     EXPECT_TRUE(app::MAIN());
     app::EXIT();
+    lib::setUserPrompt(previousPrompt);
     EXPECT_TRUE(script.finished());
 
     for (const char* file : {"INTERVENTI.DBF", "INTERVENTI.DBT", "CLIENTI.DBF", "MACCHINE.DBF", "ARTICOLI.DBF",
