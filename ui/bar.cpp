@@ -18,53 +18,72 @@ using namespace platform;
 
 namespace {
 
-GradientDesc plain(COLORREF nColor) { return {{1, nColor, nColor}}; }
+GradientDesc plain(COLORREF nColor)
+{
+    return {{1, nColor, nColor}};
+}
 
-int modeOf(const std::string& cMode) {
+int modeOf(const std::string& cMode)
+{
     static const std::array<std::string, 4> modes{"TOP", "LEFT", "RIGHT", "BOTTOM"};
     const auto at = std::find(modes.begin(), modes.end(), xbase::upperAscii(cMode));
     return at == modes.end() ? TBar::kTop : int(at - modes.begin()) + 1;
 }
 
+// A bar object with its button size, mode and border, before it has a place.
+std::unique_ptr<TBar> made(int nBtnWidth, int nBtnHeight, const std::string& cMode, bool lBorder)
+{
+    auto o = std::make_unique<TBar>();
+    o->nBtnWidth = nBtnWidth;
+    o->nBtnHeight = nBtnHeight;
+    o->lBorder = lBorder;
+    o->nMode = modeOf(cMode);
+    return o;
+}
+
 }  // namespace
 
 TBar* TBar::New(TWindow& oWnd, int nBtnWidthArg, int nBtnHeightArg, const std::string& cMode,
-                std::shared_ptr<TCursor> oCursorArg, bool lBorderArg, std::optional<int> nBarHeight) {
-    auto owned = std::make_unique<TBar>();
+                std::shared_ptr<TCursor> oCursorArg, bool lBorderArg, std::optional<int> nBarHeight)
+{
+    auto owned = made(nBtnWidthArg, nBtnHeightArg, cMode, lBorderArg);
     TBar* o = owned.get();
-    o->nBtnWidth = nBtnWidthArg;
-    o->nBtnHeight = nBtnHeightArg;
-    o->lBorder = lBorderArg;
-    o->nMode = modeOf(cMode);
     RECT client;
     GetClientRect(oWnd.hWnd, &client);
     // The extra line of a window with a menu.
     const int nMenuLine = oWnd.oMenu ? 1 : 0;
     const int nHeightBar = nBarHeight.value_or(nBtnHeightArg) + nMenuLine;
-    if (o->nMode == kBottom) o->nTop = client.bottom - nHeightBar;
-    else o->nTop = (lBorderArg ? -1 : 0) + nMenuLine;
+    if (o->nMode == kBottom)
+        o->nTop = client.bottom - nHeightBar;
+    else
+        o->nTop = (lBorderArg ? -1 : 0) + nMenuLine;
     o->nLeft = o->nMode == kRight ? client.right - nBtnWidthArg : -1;
     o->nRight = o->nMode == kLeft ? nBtnWidthArg : client.right + 2;
     o->nBottom = o->nMode == kTop ? nHeightBar : client.bottom + 1;
     oWnd.TakeControl(std::move(owned));
     o->Build(oWnd, std::move(oCursorArg));
     switch (o->nMode) {
-    case kTop: oWnd.oTop = o; break;
-    case kLeft: oWnd.oLeft = o; break;
-    case kRight: oWnd.oRight = o; break;
-    default: oWnd.oBottom = o; break;
+        case kTop:
+            oWnd.oTop = o;
+            break;
+        case kLeft:
+            oWnd.oLeft = o;
+            break;
+        case kRight:
+            oWnd.oRight = o;
+            break;
+        default:
+            oWnd.oBottom = o;
+            break;
     }
     return o;
 }
 
 TBar* TBar::NewAt(int nTopArg, int nLeftArg, int nWidthArg, TWindow& oWnd, int nHeightArg, int nBtnWidthArg,
-                  int nBtnHeightArg, const std::string& cMode, std::shared_ptr<TCursor> oCursorArg, bool lBorderArg) {
-    auto owned = std::make_unique<TBar>();
+                  int nBtnHeightArg, const std::string& cMode, std::shared_ptr<TCursor> oCursorArg, bool lBorderArg)
+{
+    auto owned = made(nBtnWidthArg, nBtnHeightArg, cMode, lBorderArg);
     TBar* o = owned.get();
-    o->nBtnWidth = nBtnWidthArg;
-    o->nBtnHeight = nBtnHeightArg;
-    o->lBorder = lBorderArg;
-    o->nMode = modeOf(cMode);
     o->nTop = nTopArg;
     o->nLeft = nLeftArg;
     o->nBottom = nTopArg + nHeightArg - 1;
@@ -74,7 +93,8 @@ TBar* TBar::NewAt(int nTopArg, int nLeftArg, int nWidthArg, TWindow& oWnd, int n
     return o;
 }
 
-void TBar::Build(TWindow& oWnd, std::shared_ptr<TCursor> oCursorArg) {
+void TBar::Build(TWindow& oWnd, std::shared_ptr<TCursor> oCursorArg)
+{
     nStyle = (lBorder ? WS_BORDER : 0) | WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
     oCursor = std::move(oCursorArg);
     this->oWnd = &oWnd;
@@ -86,24 +106,30 @@ void TBar::Build(TWindow& oWnd, std::shared_ptr<TCursor> oCursorArg) {
     oWnd.oBar = this;
 }
 
-void TBar::SetGradients(const GradientDesc& aNormal, const GradientDesc& aOver) {
+void TBar::SetGradients(const GradientDesc& aNormal, const GradientDesc& aOver)
+{
     bClrGrad = [aNormal, aOver](bool lMOver) { return lMOver ? aOver : aNormal; };
 }
 
-void TBar::Add(TBtnBmp* oBtn, std::optional<int> nPos) {
+void TBar::Add(TBtnBmp* oBtn, std::optional<int> nPos)
+{
     if (nPos && *nPos >= 1 && std::size_t(*nPos) <= aControls.size())
         aControls.insert(aControls.begin() + (*nPos - 1), oBtn);
-    else aControls.push_back(oBtn);
+    else
+        aControls.push_back(oBtn);
 }
 
-int TBar::GetBtnTop(bool lGroup, std::optional<int> nPos) {
+int TBar::GetBtnTop(bool lGroup, std::optional<int> nPos)
+{
     if (IsRow()) return -1;
     if (lGroup) ++nGroups;
-    const std::size_t nBefore = nPos && *nPos >= 1 ? std::min(std::size_t(*nPos - 1), aControls.size()) : aControls.size();
+    const std::size_t nBefore =
+        nPos && *nPos >= 1 ? std::min(std::size_t(*nPos - 1), aControls.size()) : aControls.size();
     return int(nBefore) * nBtnHeight + nGroups * nGroupSep;
 }
 
-int TBar::GetBtnLeft(bool lGroup, std::optional<int> nPos) {
+int TBar::GetBtnLeft(bool lGroup, std::optional<int> nPos)
+{
     if (!IsRow()) return 0;
     int nLeftNew = 0;
     if (nPos && *nPos >= 1 && std::size_t(*nPos) <= aControls.size()) {
@@ -124,11 +150,13 @@ int TBar::GetBtnLeft(bool lGroup, std::optional<int> nPos) {
     return nLeftNew;
 }
 
-Reply TBar::Paint() {
+Reply TBar::Paint()
+{
     const DispInfo info = DispBegin();
     RECT client;
     GetClientRect(hWnd, &client);
-    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right - 1, bClrGrad(false));
+    // Rows are inclusive, columns run up to the far edge.
+    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right, bClrGrad(false));
     for (const TControl* o : aControls)
         if (const auto* oBtn = dynamic_cast<const TBtnBmp*>(o); oBtn && oBtn->lGroup) CloseGroup(hDC, *oBtn);
     if (bPainted) bPainted(hDC, cPS, *this);
@@ -137,7 +165,8 @@ Reply TBar::Paint() {
     return 0;
 }
 
-void TBar::CloseGroup(HDC hDCArg, const TBtnBmp& oBtn) {
+void TBar::CloseGroup(HDC hDCArg, const TBtnBmp& oBtn)
+{
     RECT client;
     GetClientRect(hWnd, &client);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);

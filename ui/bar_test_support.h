@@ -20,16 +20,19 @@ inline constexpr const char* kPicture = "BARPROVA";
 inline constexpr platform::COLORREF kPictureInk = platform::RGB(0, 0, 128);
 inline constexpr int kPictureSize = 16;
 
-inline void registerPicture() {
+// Registers the test picture under a name, with its square in another ink when asked.
+inline void registerPicture(const char* cName = kPicture, platform::COLORREF nInk = kPictureInk)
+{
     QImage image(kPictureSize, kPictureSize, QImage::Format_RGB32);
     image.fill(qRgb(255, 0, 255));
+    const QRgb ink = qRgb(platform::GetRValue(nInk), platform::GetGValue(nInk), platform::GetBValue(nInk));
     for (int y = 4; y < 12; ++y)
-        for (int x = 4; x < 12; ++x) image.setPixel(x, y, qRgb(0, 0, 128));
+        for (int x = 4; x < 12; ++x) image.setPixel(x, y, ink);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "BMP");
-    platform::addImageResource(platform::ResourceKind::Bitmap, kPicture, bytes);
+    platform::addImageResource(platform::ResourceKind::Bitmap, cName, bytes);
 }
 
 // A window with a bar of 65 x 55 buttons at its top, as the main window makes it.
@@ -37,7 +40,8 @@ struct BarWindow {
     TWindow oWnd;
     TBar* oBar = nullptr;
 
-    explicit BarWindow(int nWidth = 500, int nHeight = 300, bool lMsgBar = false) {
+    explicit BarWindow(int nWidth = 500, int nHeight = 300, bool lMsgBar = false)
+    {
         application();
         registerPicture();
         WindowArgs a;
@@ -51,13 +55,15 @@ struct BarWindow {
         oBar = TBar::New(oWnd, 65, 55, "TOP", nullptr, true, 55);
     }
     // A button with the test picture and a caption that is also its tooltip.
-    TBtnBmp* add(const std::string& cCaption, bool lGroup = false, BtnAction bAction = {}, BtnBmpArgs args = {}) {
+    TBtnBmp* add(const std::string& cCaption, bool lGroup = false, BtnAction bAction = {}, BtnBmpArgs args = {})
+    {
         args.cResName = kPicture;
         args.cCaption = cCaption;
         args.cToolTip = cCaption;
         return TBtnBmp::NewBar(std::move(bAction), lGroup, *oBar, std::move(args));
     }
-    void show() {
+    void show()
+    {
         platform::ShowWindow(oWnd.hWnd, platform::SW_SHOW);
         EXPECT_TRUE(waitActive(oWnd.hWnd));
     }

@@ -27,20 +27,23 @@ constexpr double kCaptionRaise = 2.2;
 // A caption at the left starts this far from the edge.
 constexpr int kLeftCaptionMargin = 5;
 
-HBITMAP loadBitmap(const std::string& cFile, const std::string& cRes) {
+HBITMAP loadBitmap(const std::string& cFile, const std::string& cRes)
+{
     if (!cRes.empty()) return LoadBitmapA(nullptr, cRes.c_str());
     if (!cFile.empty()) return READBITMAP(nullptr, cFile);
     return nullptr;
 }
 
-int textHeight(HDC hDC) {
+int textHeight(HDC hDC)
+{
     TEXTMETRICA tm;
     GetTextMetricsA(hDC, &tm);
     return int(tm.tmHeight);
 }
 
 // The caption drawn transparently, single line, in the rectangle.
-void drawCaption(HDC hDC, const std::string& cText, RECT r, UINT nAlign, COLORREF nColor) {
+void drawCaption(HDC hDC, const std::string& cText, RECT r, UINT nAlign, COLORREF nColor)
+{
     SetBkMode(hDC, TRANSPARENT);
     SetTextColor(hDC, nColor);
     DrawTextA(hDC, cText.c_str(), int(cText.size()), &r, nAlign | DT_SINGLELINE | DT_VCENTER);
@@ -48,7 +51,8 @@ void drawCaption(HDC hDC, const std::string& cText, RECT r, UINT nAlign, COLORRE
 
 }  // namespace
 
-void DRAWTRANSBMP(HDC hDC, HBITMAP hBitmap, int nRow, int nCol, int nWidth, int nHeight) {
+void DRAWTRANSBMP(HDC hDC, HBITMAP hBitmap, int nRow, int nCol, int nWidth, int nHeight)
+{
     if (!hBitmap) return;
     const int w = NBMPWIDTH(hBitmap), h = NBMPHEIGHT(hBitmap);
     const COLORREF old = SetBkColor(hDC, kWhite);
@@ -56,9 +60,13 @@ void DRAWTRANSBMP(HDC hDC, HBITMAP hBitmap, int nRow, int nCol, int nWidth, int 
     SetBkColor(hDC, old);
 }
 
-TBtnBmp::~TBtnBmp() { FreeBitmaps(); }
+TBtnBmp::~TBtnBmp()
+{
+    FreeBitmaps();
+}
 
-void TBtnBmp::Apply(BtnAction bActionArg, BtnBmpArgs& args) {
+void TBtnBmp::Apply(BtnAction bActionArg, BtnBmpArgs& args)
+{
     bAction = std::move(bActionArg);
     bWhen = std::move(args.bWhen);
     cToolTip = std::move(args.cToolTip);
@@ -70,7 +78,8 @@ void TBtnBmp::Apply(BtnAction bActionArg, BtnBmpArgs& args) {
     SetFile(args.cBmpFile, {}, args.cResName);
 }
 
-TBtnBmp* TBtnBmp::NewBar(BtnAction bActionArg, bool lGroupArg, TBar& oBar, BtnBmpArgs args) {
+TBtnBmp* TBtnBmp::NewBar(BtnAction bActionArg, bool lGroupArg, TBar& oBar, BtnBmpArgs args)
+{
     auto owned = std::make_unique<TBtnBmp>();
     TBtnBmp* o = owned.get();
     const std::optional<int> nPos = args.nPos;
@@ -93,7 +102,8 @@ TBtnBmp* TBtnBmp::NewBar(BtnAction bActionArg, bool lGroupArg, TBar& oBar, BtnBm
 }
 
 TBtnBmp* TBtnBmp::New(int nTopArg, int nLeftArg, int nWidthArg, int nHeightArg, BtnAction bActionArg,
-                      TWindow& oContainer, BtnBmpArgs args) {
+                      TWindow& oContainer, BtnBmpArgs args)
+{
     auto owned = std::make_unique<TBtnBmp>();
     TBtnBmp* o = owned.get();
     o->Apply(std::move(bActionArg), args);
@@ -110,8 +120,8 @@ TBtnBmp* TBtnBmp::New(int nTopArg, int nLeftArg, int nWidthArg, int nHeightArg, 
     return static_cast<TBtnBmp*>(Place(std::move(owned), oContainer));
 }
 
-TBtnBmp* TBtnBmp::ReDefine(int nIdArg, BtnAction bActionArg, TWindow& oDlg, BtnBmpArgs args,
-                           std::source_location where) {
+TBtnBmp* TBtnBmp::ReDefine(int nIdArg, BtnAction bActionArg, TWindow& oDlg, BtnBmpArgs args, std::source_location where)
+{
     auto o = std::make_unique<TBtnBmp>();
     o->Apply(std::move(bActionArg), args);
     o->SetColor(std::nullopt, GetSysColor(COLOR_BTNFACE));
@@ -123,72 +133,90 @@ TBtnBmp* TBtnBmp::ReDefine(int nIdArg, BtnAction bActionArg, TWindow& oDlg, BtnB
     return static_cast<TBtnBmp*>(Join(std::move(o), oDlg));
 }
 
-void TBtnBmp::Default() {
-    if (oFont) SetFont(oFont);
-    else GetFont();
+void TBtnBmp::Default()
+{
+    if (oFont)
+        SetFont(oFont);
+    else
+        GetFont();
 }
 
-void TBtnBmp::Initiate(HWND hDlg) {
+void TBtnBmp::Initiate(HWND hDlg)
+{
     TControl::Initiate(hDlg);
     if (!cCaption.empty()) SetText(cCaption);
 }
 
-Reply TBtnBmp::Click() {
+Reply TBtnBmp::Click()
+{
     if (bAction) bAction(*this);
     return 0;
 }
 
-void TBtnBmp::GoUp() {
+void TBtnBmp::GoUp()
+{
     lPressed = false;
     Refresh(false);
 }
 
-void TBtnBmp::GoDown() {
+void TBtnBmp::GoDown()
+{
     lPressed = hBitmap2 != nullptr;
     Refresh(false);
 }
 
 void TBtnBmp::SetFile(const std::string& cFile1, const std::string& cFile2, const std::string& cRes1,
-                      const std::string& cRes2) {
+                      const std::string& cRes2)
+{
     FreeBitmaps();
     hBitmap1 = loadBitmap(cFile1, cRes1);
     hBitmap2 = loadBitmap(cFile2, cRes2);
     if (hWnd) Refresh(false);
 }
 
-void TBtnBmp::FreeBitmaps() {
+void TBtnBmp::FreeBitmaps()
+{
     if (hBitmap1) DeleteObject(hBitmap1);
     if (hBitmap2) DeleteObject(hBitmap2);
     hBitmap1 = hBitmap2 = nullptr;
 }
 
-void TBtnBmp::Disable() {
+void TBtnBmp::Disable()
+{
     TControl::Disable();
     Refresh(false);
 }
 
-void TBtnBmp::Enable() {
+void TBtnBmp::Enable()
+{
     TControl::Enable();
     Refresh(false);
 }
 
-TBar* TBtnBmp::InBar() const { return dynamic_cast<TBar*>(oWnd); }
+TBar* TBtnBmp::InBar() const
+{
+    return dynamic_cast<TBar*>(oWnd);
+}
 
-Reply TBtnBmp::Paint() {
+Reply TBtnBmp::Paint()
+{
     const DispInfo info = DispBegin();
     RECT client;
     GetClientRect(hWnd, &client);
     const HGDIOBJ oldFont = SelectObject(hDC, GetFont()->hFont);
-    if (TBar* oBar = InBar()) PaintInBar(hDC, client.right, client.bottom, *oBar);
-    else PaintInDialog(hDC, client.right, client.bottom);
+    if (TBar* oBar = InBar())
+        PaintInBar(hDC, client.right, client.bottom, *oBar);
+    else
+        PaintInDialog(hDC, client.right, client.bottom);
     if (lBorder) WNDRAISED(hWnd, hDC);
     SelectObject(hDC, oldFont);
     DispEnd(info);
     return 0;
 }
 
-void TBtnBmp::PaintInBar(HDC hDCArg, int nWidth, int nHeight, TBar& oBar) {
-    GRADIENTFILL(hDCArg, 0, 0, nHeight - 1, nWidth - 1, oBar.bClrGrad(lMOver));
+void TBtnBmp::PaintInBar(HDC hDCArg, int nWidth, int nHeight, TBar& oBar)
+{
+    GRADIENTFILL(hDCArg, 0, 0, nHeight - 1, nWidth, oBar.bClrGrad(lMOver));
     const std::string cText = xbase::trimBlanks(GetText());
     const bool lPopup = HasPopup();
     const int nTextHeight = textHeight(hDCArg);
@@ -197,19 +225,23 @@ void TBtnBmp::PaintInBar(HDC hDCArg, int nWidth, int nHeight, TBar& oBar) {
         const int nCol = (nArea - NBMPWIDTH(hBitmap1)) / 2;
         int nRow = (nHeight - NBMPHEIGHT(hBitmap1)) / 2;
         if (!cText.empty()) nRow -= int(nTextHeight / kCaptionRaise);
-        if (IsWindowEnabled(hWnd)) DRAWTRANSBMP(hDCArg, hBitmap1, nRow, nCol);
-        else DRAWGRAY(hDCArg, hBitmap1, nRow, nCol);
+        if (IsWindowEnabled(hWnd))
+            DRAWTRANSBMP(hDCArg, hBitmap1, nRow, nCol);
+        else
+            DRAWGRAY(hDCArg, hBitmap1, nRow, nCol);
     }
     if (!cText.empty()) {
         const RECT r{0, nHeight - nTextHeight - 1, nWidth - (lPopup ? kPopupWidth : 0), nHeight};
         // A disabled button's caption is greyed with its picture.
-        drawCaption(hDCArg, cText, r, DT_CENTER,
-                    IsWindowEnabled(hWnd) ? nClrText.value_or(GetSysColor(COLOR_BTNTEXT)) : GetSysColor(COLOR_GRAYTEXT));
+        drawCaption(
+            hDCArg, cText, r, DT_CENTER,
+            IsWindowEnabled(hWnd) ? nClrText.value_or(GetSysColor(COLOR_BTNTEXT)) : GetSysColor(COLOR_GRAYTEXT));
     }
     if (lPopup) PaintPopupArrow(hDCArg, nWidth, nHeight);
 }
 
-void TBtnBmp::PaintPopupArrow(HDC hDCArg, int nWidth, int nHeight) {
+void TBtnBmp::PaintPopupArrow(HDC hDCArg, int nWidth, int nHeight)
+{
     if (lMOver) {
         drawLine(hDCArg, nWidth - kPopupWidth, 0, nWidth - kPopupWidth, nHeight, kSilver);
         drawLine(hDCArg, nWidth - kPopupWidth + 1, 0, nWidth - kPopupWidth + 1, nHeight, kWhite);
@@ -224,12 +256,17 @@ void TBtnBmp::PaintPopupArrow(HDC hDCArg, int nWidth, int nHeight) {
     SetPixel(hDCArg, nWidth - 7, y + 2, black);
 }
 
-void TBtnBmp::PaintInDialog(HDC hDCArg, int nWidth, int nHeight) {
-    if (oBrush) PaintBack(hDCArg);
-    else if (oWnd && oWnd->oBrush) oWnd->PaintBack(hDCArg);
+void TBtnBmp::PaintInDialog(HDC hDCArg, int nWidth, int nHeight)
+{
+    if (oBrush)
+        PaintBack(hDCArg);
+    else if (oWnd && oWnd->oBrush)
+        oWnd->PaintBack(hDCArg);
     const bool lEnabled = IsWindowEnabled(hWnd);
-    if (lEnabled) DRAWTRANSBMP(hDCArg, lPressed && hBitmap2 ? hBitmap2 : hBitmap1, 1, 0);
-    else DRAWGRAY(hDCArg, hBitmap1, 1, 0);
+    if (lEnabled)
+        DRAWTRANSBMP(hDCArg, lPressed && hBitmap2 ? hBitmap2 : hBitmap1, 1, 0);
+    else
+        DRAWGRAY(hDCArg, hBitmap1, 1, 0);
     const std::string cText = xbase::trimBlanks(GetText());
     if (cText.empty()) return;
     const RECT r{lLeft ? kLeftCaptionMargin : 0, 0, nWidth, nHeight};
@@ -237,17 +274,21 @@ void TBtnBmp::PaintInDialog(HDC hDCArg, int nWidth, int nHeight) {
                 lEnabled ? nClrText.value_or(GetSysColor(COLOR_BTNTEXT)) : GetSysColor(COLOR_GRAYTEXT));
 }
 
-Reply TBtnBmp::LButtonUp(int nRow, int nCol, WPARAM nKeyFlags) {
+Reply TBtnBmp::LButtonUp(int nRow, int nCol, WPARAM nKeyFlags)
+{
     RECT client;
     GetClientRect(hWnd, &client);
     // A button released away from it does nothing: the press was taken back.
     if (nRow >= client.bottom || nCol >= client.right) return TControl::LButtonUp(nRow, nCol, nKeyFlags);
-    if (HasPopup() && nCol >= client.right - kPopupWidth) ShowPopup();
-    else if (bAction) Click();
+    if (HasPopup() && nCol >= client.right - kPopupWidth)
+        ShowPopup();
+    else if (bAction)
+        Click();
     return 0;
 }
 
-Reply TBtnBmp::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
+Reply TBtnBmp::MouseMove(int nRow, int nCol, WPARAM nKeyFlags)
+{
     if (!lMOver) {
         lMOver = true;
         Refresh(false);
@@ -260,13 +301,15 @@ Reply TBtnBmp::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
     return 0;
 }
 
-Reply TBtnBmp::MouseLeave(int nRow, int nCol, WPARAM nKeyFlags) {
+Reply TBtnBmp::MouseLeave(int nRow, int nCol, WPARAM nKeyFlags)
+{
     lMOver = false;
     Refresh(false);
     return TControl::MouseLeave(nRow, nCol, nKeyFlags);
 }
 
-Reply TBtnBmp::LostFocus(HWND hWndGetFocus) {
+Reply TBtnBmp::LostFocus(HWND hWndGetFocus)
+{
     // A system command tells the bar's buttons this, so that none stays highlighted.
     if (lMOver) {
         lMOver = false;
@@ -275,15 +318,18 @@ Reply TBtnBmp::LostFocus(HWND hWndGetFocus) {
     return TControl::LostFocus(hWndGetFocus);
 }
 
-Reply TBtnBmp::Destroy() {
+Reply TBtnBmp::Destroy()
+{
     FreeBitmaps();
     return TControl::Destroy();
 }
 
-void TBtnBmp::ShowPopup() {
+void TBtnBmp::ShowPopup()
+{
     std::unique_ptr<TMenu> oMade;
     TMenu* oMenu = nullptr;
-    if (const auto* kept = std::get_if<std::shared_ptr<TMenu>>(&oPopup)) oMenu = kept->get();
+    if (const auto* kept = std::get_if<std::shared_ptr<TMenu>>(&oPopup))
+        oMenu = kept->get();
     else if (const auto* make = std::get_if<std::function<std::unique_ptr<TMenu>(TBtnBmp&)>>(&oPopup))
         oMenu = (oMade = (*make)(*this)).get();
     if (!oMenu) return;

@@ -28,7 +28,8 @@ class TFont;
 using BtnAction = std::function<void(TBtnBmp& self)>;
 // The menu of the arrow part: none, a menu kept by the button, or a callable that makes the menu
 // each time it opens.
-using BtnPopup = std::variant<std::monostate, std::shared_ptr<TMenu>, std::function<std::unique_ptr<TMenu>(TBtnBmp& self)>>;
+using BtnPopup =
+    std::variant<std::monostate, std::shared_ptr<TMenu>, std::function<std::unique_ptr<TMenu>(TBtnBmp& self)>>;
 
 // What NewBar, New and ReDefine share, with their defaults.
 struct BtnBmpArgs {
@@ -38,10 +39,10 @@ struct BtnBmpArgs {
     ToolTip cToolTip;
     std::string cCaption;
     std::shared_ptr<TFont> oFont;
-    bool lBorder = true;     // New and ReDefine: a raised border
-    std::string cPosition;   // ReDefine: "RIGHT" puts the caption at the left
-    BtnPopup oPopup;         // NewBar: the arrow part's menu
-    std::optional<int> nPos; // NewBar: 1-based position in the bar; nothing appends
+    bool lBorder = true;      // New and ReDefine: a raised border
+    std::string cPosition;    // ReDefine: "RIGHT" puts the caption at the left
+    BtnPopup oPopup;          // NewBar: the arrow part's menu
+    std::optional<int> nPos;  // NewBar: 1-based position in the bar; nothing appends
 };
 
 // The width of a bar button's arrow part.
@@ -51,8 +52,8 @@ class TBtnBmp : public TControl {
 public:
     std::string ClassName() const override { return "TBTNBMP"; }
 
-    bool lGroup = false;   // starts a new group in its bar
-    bool lBorder = false;  // raised border
+    bool lGroup = false;                                       // starts a new group in its bar
+    bool lBorder = false;                                      // raised border
     platform::HBITMAP hBitmap1 = nullptr, hBitmap2 = nullptr;  // normal and pressed bitmaps, owned
     bool lMOver = false;
     bool lPressed = false;

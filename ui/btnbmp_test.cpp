@@ -26,21 +26,26 @@ struct PickerForm {
     int nRuns = 0;
     HWND hFocusInAction = nullptr;
 
-    PickerForm() {
+    PickerForm()
+    {
         registerPicture();
         newForm(oDlg, "PICKERDEMO");
         oName = TControl::ReDefine(102, oDlg);
         oOther = TControl::ReDefine(103, oDlg);
         BtnBmpArgs args;
         args.cResName = kPicture;
-        oPicker = TBtnBmp::ReDefine(IDOK, [this](TBtnBmp&) {
-            ++nRuns;
-            hFocusInAction = GetFocus();
-        }, oDlg, args);
+        oPicker = TBtnBmp::ReDefine(
+            IDOK,
+            [this](TBtnBmp&) {
+                ++nRuns;
+                hFocusInAction = GetFocus();
+            },
+            oDlg, args);
     }
 };
 
-TEST(BitmapButtons, APickerButtonActsWithoutTakingTheFocusFromTheField) {
+TEST(BitmapButtons, APickerButtonActsWithoutTakingTheFocusFromTheField)
+{
     struct Case {
         const char* name;
         std::function<void(PickerForm&)> press;
@@ -71,7 +76,8 @@ TEST(BitmapButtons, APickerButtonActsWithoutTakingTheFocusFromTheField) {
     }
 }
 
-TEST(BitmapButtons, InADialogTheButtonShowsItsPictureOnTheButtonFaceWithARaisedBorderAndGreyWhenDisabled) {
+TEST(BitmapButtons, InADialogTheButtonShowsItsPictureOnTheButtonFaceWithARaisedBorderAndGreyWhenDisabled)
+{
     PickerForm f;
     QColor inkEnabled, inkDisabled, face, topEdge, bottomEdge;
     f.oDlg.Activate(scripted([&] {
@@ -97,7 +103,8 @@ TEST(BitmapButtons, InADialogTheButtonShowsItsPictureOnTheButtonFaceWithARaisedB
     EXPECT_GE(inkDisabled.red(), 128);
 }
 
-TEST(BitmapButtons, AMissingPictureLeavesTheButtonWithItsCaptionAndItsAction) {
+TEST(BitmapButtons, AMissingPictureLeavesTheButtonWithItsCaptionAndItsAction)
+{
     application();
     TWindow oWnd;
     WindowArgs a;
@@ -108,7 +115,8 @@ TEST(BitmapButtons, AMissingPictureLeavesTheButtonWithItsCaptionAndItsAction) {
     BtnBmpArgs args;
     args.cResName = "NESSUNA";
     args.cCaption = "&Vai";
-    TBtnBmp* o = TBtnBmp::New(10, 10, 60, 24, [&](TBtnBmp&) { ++nRuns; }, oWnd, args);
+    TBtnBmp* o = TBtnBmp::New(
+        10, 10, 60, 24, [&](TBtnBmp&) { ++nRuns; }, oWnd, args);
     ShowWindow(oWnd.hWnd, SW_SHOW);
     ASSERT_TRUE(waitActive(oWnd.hWnd));
     EXPECT_EQ(o->hBitmap1, nullptr);
@@ -118,6 +126,34 @@ TEST(BitmapButtons, AMissingPictureLeavesTheButtonWithItsCaptionAndItsAction) {
     EXPECT_NE(DWORD(GetWindowLong(o->hWnd, GWL_STYLE)) & WS_BORDER, 0u);
     clickOn(o->hWnd);
     EXPECT_EQ(nRuns, 1);
+}
+
+TEST(BitmapButtons, ThePressedPictureShowsWhileTheButtonIsDown)
+{
+    const COLORREF pressedInk = RGB(0, 140, 0);
+    registerPicture("BARPROVAGIU", pressedInk);
+    PickerForm f;
+    f.oPicker->SetFile({}, {}, kPicture, "BARPROVAGIU");
+    QColor up, down, upAgain;
+    bool lPressedDown = false;
+    f.oDlg.Activate(scripted([&] {
+        ASSERT_TRUE(waitActive(f.oDlg.hWnd));
+        settle([&] { return shownAt(*f.oPicker, 8, 8) == colorOf(kPictureInk); });
+        up = shownAt(*f.oPicker, 8, 8);
+        f.oPicker->GoDown();
+        lPressedDown = f.oPicker->lPressed;
+        settle([&] { return shownAt(*f.oPicker, 8, 8) == colorOf(pressedInk); });
+        down = shownAt(*f.oPicker, 8, 8);
+        f.oPicker->GoUp();
+        settle([&] { return shownAt(*f.oPicker, 8, 8) == colorOf(kPictureInk); });
+        upAgain = shownAt(*f.oPicker, 8, 8);
+        f.oDlg.End(IDCANCEL);
+    }));
+    EXPECT_TRUE(lPressedDown);
+    EXPECT_EQ(up, colorOf(kPictureInk));
+    EXPECT_EQ(down, colorOf(pressedInk));
+    EXPECT_EQ(upAgain, colorOf(kPictureInk));
+    EXPECT_FALSE(f.oPicker->lPressed);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ constexpr DWORD kMultiLine = 0x2000;
 
 }  // namespace
 
-void TButton::Apply(ButtonAction bActionArg, ButtonArgs& args) {
+void TButton::Apply(ButtonAction bActionArg, ButtonArgs& args)
+{
     bAction = std::move(bActionArg);
     cMsg = std::move(args.cMsg);
     bWhen = std::move(args.bWhen);
@@ -32,7 +33,8 @@ void TButton::Apply(ButtonAction bActionArg, ButtonArgs& args) {
 }
 
 TButton* TButton::ReDefine(int nIdArg, ButtonAction bActionArg, TWindow& oDlg, ButtonArgs args,
-                           std::source_location where) {
+                           std::source_location where)
+{
     auto o = std::make_unique<TButton>();
     o->Apply(std::move(bActionArg), args);
     o->nId = nIdArg;
@@ -41,8 +43,9 @@ TButton* TButton::ReDefine(int nIdArg, ButtonAction bActionArg, TWindow& oDlg, B
     return static_cast<TButton*>(Join(std::move(o), oDlg));
 }
 
-TButton* TButton::New(int nTopArg, int nLeftArg, std::string cCaptionArg, TWindow& oContainer,
-                      ButtonAction bActionArg, ButtonArgs args) {
+TButton* TButton::New(int nTopArg, int nLeftArg, std::string cCaptionArg, TWindow& oContainer, ButtonAction bActionArg,
+                      ButtonArgs args)
+{
     if (cCaptionArg.empty()) cCaptionArg = "&Button";
     auto owned = std::make_unique<TButton>();
     TButton* o = owned.get();
@@ -60,13 +63,16 @@ TButton* TButton::New(int nTopArg, int nLeftArg, std::string cCaptionArg, TWindo
     o->oWnd = &oContainer;
     TControl* placed = Place(std::move(owned), oContainer);
     if (o->hWnd) {
-        if (o->oFont) o->SetFont(o->oFont);
-        else o->GetFont();
+        if (o->oFont)
+            o->SetFont(o->oFont);
+        else
+            o->GetFont();
     }
     return static_cast<TButton*>(placed);
 }
 
-void TButton::Initiate(HWND hDlg) {
+void TButton::Initiate(HWND hDlg)
+{
     TControl::Initiate(hDlg);
     lDefault = (DWORD(GetWindowLong(hWnd, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     if (bSetGet) {
@@ -77,7 +83,8 @@ void TButton::Initiate(HWND hDlg) {
     }
 }
 
-Reply TButton::Click() {
+Reply TButton::Click()
+{
     if (lProcessing) return 0;
     lProcessing = true;
     if (!lWhen()) {
@@ -99,50 +106,65 @@ Reply TButton::Click() {
     return 0;
 }
 
-void TButton::SetDefaultLook(bool lOn, bool lPost) {
+void TButton::SetDefaultLook(bool lOn, bool lPost)
+{
     const WPARAM style = lOn ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    if (lPost) PostMessage(hWnd, BM_SETSTYLE, style, 1);
-    else SendMessage(hWnd, BM_SETSTYLE, style, 1);
+    if (lPost)
+        PostMessage(hWnd, BM_SETSTYLE, style, 1);
+    else
+        SendMessage(hWnd, BM_SETSTYLE, style, 1);
 }
 
-Reply TButton::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
+Reply TButton::MouseMove(int nRow, int nCol, WPARAM nKeyFlags)
+{
     TControl::MouseMove(nRow, nCol, nKeyFlags);
     return std::nullopt;
 }
 
-Reply TButton::GotFocus(HWND hCtlLost) {
+Reply TButton::GotFocus(HWND hCtlLost)
+{
     SetDefaultLook(true, true);
     return TControl::GotFocus(hCtlLost);
 }
 
-Reply TButton::LostFocus(HWND hWndGetFocus) {
+Reply TButton::LostFocus(HWND hWndGetFocus)
+{
     if (!lDefault && IsWindow(hWnd)) SetDefaultLook(false);
     return TControl::LostFocus(hWndGetFocus);
 }
 
-Reply TButton::GetDlgCode(WPARAM nKey) {
+Reply TButton::GetDlgCode(WPARAM nKey)
+{
     if (oWnd && nKey && !oWnd->lValidating) oWnd->nLastKey = int(nKey);
     return std::nullopt;
 }
 
-Reply TButton::KeyDown(int nKey, LPARAM nFlags) {
+Reply TButton::KeyDown(int nKey, LPARAM nFlags)
+{
     if (oWnd) oWnd->nLastKey = nKey;
     switch (nKey) {
-    case VK_UP:
-    case VK_LEFT:
-        if (bKeyDown) bKeyDown(nKey, nFlags, *this);
-        else if (oWnd) oWnd->GoPrevCtrl(hWnd);
-        return 0;
-    case VK_DOWN:
-    case VK_RIGHT:
-        if (bKeyDown) bKeyDown(nKey, nFlags, *this);
-        else if (oWnd) oWnd->GoNextCtrl(hWnd);
-        return 0;
-    case VK_RETURN:
-        if (bKeyDown) bKeyDown(nKey, nFlags, *this);
-        else PostMessage(hWnd, WMF_CLICK, 0, 0);
-        return 0;
-    default: return TControl::KeyDown(nKey, nFlags);
+        case VK_UP:
+        case VK_LEFT:
+            if (bKeyDown)
+                bKeyDown(nKey, nFlags, *this);
+            else if (oWnd)
+                oWnd->GoPrevCtrl(hWnd);
+            return 0;
+        case VK_DOWN:
+        case VK_RIGHT:
+            if (bKeyDown)
+                bKeyDown(nKey, nFlags, *this);
+            else if (oWnd)
+                oWnd->GoNextCtrl(hWnd);
+            return 0;
+        case VK_RETURN:
+            if (bKeyDown)
+                bKeyDown(nKey, nFlags, *this);
+            else
+                PostMessage(hWnd, WMF_CLICK, 0, 0);
+            return 0;
+        default:
+            return TControl::KeyDown(nKey, nFlags);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/win_message.h"
+#include "ui/bar_test_support.h"
 #include "ui/dialog_test_support.h"
 
 namespace ui {
@@ -26,7 +27,8 @@ struct ButtonForm {
     TButton* oHelp = nullptr;
     std::vector<int> aRan;
 
-    ButtonForm() {
+    ButtonForm()
+    {
         newForm(oDlg, "BUTTONDEMO");
         oFirst = TControl::ReDefine(102, oDlg);
         oSecond = TControl::ReDefine(103, oDlg);
@@ -41,7 +43,8 @@ struct ButtonForm {
     TButton* byId(int nId) const { return nId == IDOK ? oOk : nId == IDCANCEL ? oCancel : oHelp; }
 };
 
-TEST(Buttons, EnterPressesTheDefaultButtonFromAFieldAndTheFocusedButtonItself) {
+TEST(Buttons, EnterPressesTheDefaultButtonFromAFieldAndTheFocusedButtonItself)
+{
     struct Case {
         const char* name;
         int nFocusOn;  // 0: the first field
@@ -74,7 +77,8 @@ TEST(Buttons, EnterPressesTheDefaultButtonFromAFieldAndTheFocusedButtonItself) {
 struct ButtonRow {
     TWindow oWnd;
     std::vector<TButton*> aButtons;
-    ButtonRow() {
+    ButtonRow()
+    {
         application();
         WindowArgs a;
         a.nBottom = 120;
@@ -87,7 +91,8 @@ struct ButtonRow {
     }
 };
 
-TEST(Buttons, ArrowKeysOnAFocusedButtonMoveTheFocusToTheNextOrPreviousControl) {
+TEST(Buttons, ArrowKeysOnAFocusedButtonMoveTheFocusToTheNextOrPreviousControl)
+{
     struct Case {
         Qt::Key key;
         int nVk;
@@ -116,7 +121,8 @@ TEST(Buttons, ArrowKeysOnAFocusedButtonMoveTheFocusToTheNextOrPreviousControl) {
     EXPECT_TRUE(settle([&] { return nClicks == 1; }));
 }
 
-TEST(Buttons, AClickTakesTheFocusSoTheFieldBeingLeftStoresItsValueBeforeTheAction) {
+TEST(Buttons, AClickTakesTheFocusSoTheFieldBeingLeftStoresItsValueBeforeTheAction)
+{
     struct Case {
         const char* name;
         int nButton;
@@ -153,7 +159,8 @@ TEST(Buttons, AClickTakesTheFocusSoTheFieldBeingLeftStoresItsValueBeforeTheActio
     }
 }
 
-TEST(Buttons, AClickIsIgnoredWhileTheActionRunsAndWhenTheConditionSaysNo) {
+TEST(Buttons, AClickIsIgnoredWhileTheActionRunsAndWhenTheConditionSaysNo)
+{
     struct Case {
         const char* name;
         bool lWhen;
@@ -187,7 +194,8 @@ TEST(Buttons, AClickIsIgnoredWhileTheActionRunsAndWhenTheConditionSaysNo) {
     }
 }
 
-TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags) {
+TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags)
+{
     struct Case {
         std::string cCaption;
         ButtonArgs args;
@@ -213,7 +221,8 @@ TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cShown);
         int nClicks = 0;
-        TButton* o = TButton::New(10, 20, c.cCaption, oWnd, [&](TButton&) { ++nClicks; }, c.args);
+        TButton* o = TButton::New(
+            10, 20, c.cCaption, oWnd, [&](TButton&) { ++nClicks; }, c.args);
         ASSERT_NE(o->hWnd, nullptr);
         EXPECT_EQ(GetClassName(o->hWnd), "BUTTON");
         EXPECT_EQ(o->GetText(), c.cShown);
@@ -225,6 +234,68 @@ TEST(Buttons, AButtonMadeInCodeTakesItsSizeFromItsCaptionAndItsStyleFromItsFlags
         SendMessage(o->hWnd, BM_CLICK, 0, 0);
         SYSREFRESH();
         EXPECT_EQ(nClicks, 1) << "the platform's click reaches the action through the window";
+    }
+}
+
+TEST(Buttons, ButtonsMadeInCodeForADialogWithoutTemplateComeFromItsInMemoryTemplate)
+{
+    application();
+    TDialog oDlg;
+    DialogArgs a;
+    a.nBottom = 140;
+    a.nRight = 260;
+    a.cCaption = "Conferma";
+    oDlg.New(a);
+    std::vector<std::string> aRan;
+    TButton* oPush = TButton::New(60, 20, "&Salva", oDlg, [&](TButton& b) { aRan.push_back(b.GetText()); });
+    registerPicture();
+    BtnBmpArgs args;
+    args.cResName = kPicture;
+    TBtnBmp* oPicker = TBtnBmp::New(
+        60, 120, 24, 22, [&](TBtnBmp&) { aRan.push_back("picker"); }, oDlg, args);
+    EXPECT_EQ(oPush->hWnd, nullptr) << "created with the dialog";
+    std::string cPushClass, cPickerClass;
+    oDlg.Activate(scripted([&] {
+        ASSERT_TRUE(waitActive(oDlg.hWnd));
+        cPushClass = GetClassName(oPush->hWnd);
+        cPickerClass = GetClassName(oPicker->hWnd);
+        clickOn(oPush->hWnd);
+        clickOn(oPicker->hWnd);
+        SYSREFRESH();
+        oDlg.End(IDOK);
+    }));
+    EXPECT_EQ(cPushClass, "BUTTON");
+    EXPECT_EQ(cPickerClass, "TBTNBMP");
+    EXPECT_EQ(aRan, (std::vector<std::string>{"&Salva", "picker"}));
+}
+
+TEST(Buttons, ACaptionSetInCodeOrByAnAccessorReplacesTheTemplates)
+{
+    struct Case {
+        const char* name;
+        ButtonArgs args;
+        std::string cShown;
+    };
+    ButtonArgs text, accessor;
+    text.cCaption = "&Stampa";
+    accessor.bCaption = [](const std::optional<xbase::Value>&) { return xbase::Value::text("Sa&lva"); };
+    const Case cases[] = {
+        {"none: the template's", {}, "A&iuto"},
+        {"a text", text, "&Stampa"},
+        {"an accessor", accessor, "Sa&lva"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDialog oDlg;
+        newForm(oDlg, "BUTTONDEMO");
+        TButton* o = TButton::ReDefine(104, {}, oDlg, c.args);
+        std::string cShown;
+        oDlg.Activate(scripted([&] {
+            cShown = o->GetText();
+            oDlg.End(IDCANCEL);
+        }));
+        EXPECT_EQ(cShown, c.cShown);
+        EXPECT_EQ(bool(o->bSetGet), bool(c.args.bCaption));
     }
 }
 

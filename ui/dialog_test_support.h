@@ -11,7 +11,8 @@
 
 namespace ui::testing {
 
-inline void newForm(TDialog& oDlg, const char* cResName, TWindow* oOwner = nullptr) {
+inline void newForm(TDialog& oDlg, const char* cResName, TWindow* oOwner = nullptr)
+{
     application();
     DialogArgs a;
     a.cResName = cResName;
@@ -22,7 +23,8 @@ inline void newForm(TDialog& oDlg, const char* cResName, TWindow* oOwner = nullp
 // Activation arguments whose initialisation schedules a script, so that it runs once the
 // dialog's loop runs with every control bound. A dialog the script leaves open is a failure,
 // ended after a while so that the tests go on.
-inline DialogActivateArgs scripted(std::function<void()> script, DialogActivateArgs act = {}) {
+inline DialogActivateArgs scripted(std::function<void()> script, DialogActivateArgs act = {})
+{
     act.bInit = [script = std::move(script)](TWindow& self) {
         later(script);
         QTimer::singleShot(10000, [hDlg = self.hWnd] {
@@ -34,7 +36,8 @@ inline DialogActivateArgs scripted(std::function<void()> script, DialogActivateA
     return act;
 }
 
-inline LRESULT resultOf(const TDialog& oDlg) {
+inline LRESULT resultOf(const TDialog& oDlg)
+{
     const auto* n = std::get_if<LRESULT>(&oDlg.nResult);
     return n ? *n : -1;
 }

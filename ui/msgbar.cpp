@@ -35,7 +35,8 @@ constexpr int kPictureLeft = 2;
 
 TMsgBar* defaultBar = nullptr;
 
-std::string clockText() {
+std::string clockText()
+{
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -45,7 +46,8 @@ std::string clockText() {
 }
 
 // The bar's client rectangle.
-RECT clientOf(const TMsgBar& oBar) {
+RECT clientOf(const TMsgBar& oBar)
+{
     RECT r;
     GetClientRect(oBar.hWnd, &r);
     return r;
@@ -53,16 +55,23 @@ RECT clientOf(const TMsgBar& oBar) {
 
 }  // namespace
 
-TMsgBar* GETMSGBARDEFAULT() { return defaultBar; }
+TMsgBar* GETMSGBARDEFAULT()
+{
+    return defaultBar;
+}
 
 // Panels.
 
-TMsgItem::~TMsgItem() { End(); }
+TMsgItem::~TMsgItem()
+{
+    End();
+}
 
 TMsgItem* TMsgItem::New(TMsgBar& oBar, std::string cMsgArg, int nSizeArg, std::shared_ptr<TFont> oFontArg,
                         std::optional<COLORREF> nClrTextArg, const std::string& cBmpActive,
                         const std::string& cBmpInactive, std::function<void(int, int)> bActionArg,
-                        std::string cToolTipArg) {
+                        std::string cToolTipArg)
+{
     auto o = std::make_unique<TMsgItem>();
     o->oMsgBar = &oBar;
     o->oFont = oFontArg ? std::move(oFontArg) : oBar.oFont;
@@ -77,15 +86,20 @@ TMsgItem* TMsgItem::New(TMsgBar& oBar, std::string cMsgArg, int nSizeArg, std::s
     return oBar.AddItem(std::move(o));
 }
 
-void TMsgItem::End() {
+void TMsgItem::End()
+{
     if (hBitmap1) DeleteObject(hBitmap1);
     if (hBitmap2) DeleteObject(hBitmap2);
     hBitmap1 = hBitmap2 = nullptr;
 }
 
-std::string TMsgItem::Text() { return bMsg ? bMsg(*this) : cMsg; }
+std::string TMsgItem::Text()
+{
+    return bMsg ? bMsg(*this) : cMsg;
+}
 
-int TMsgItem::nLeft() const {
+int TMsgItem::nLeft() const
+{
     int nRight = clientOf(*oMsgBar).right;
     for (auto at = oMsgBar->aItems.rbegin(); at != oMsgBar->aItems.rend(); ++at) {
         nRight -= (*at)->nSize;
@@ -94,23 +108,26 @@ int TMsgItem::nLeft() const {
     return nRight;
 }
 
-bool TMsgItem::IsOver(int nCol) const {
+bool TMsgItem::IsOver(int nCol) const
+{
     const int x = nLeft();
     return nCol >= x && nCol < x + nSize;
 }
 
-void TMsgItem::Refresh() {
+void TMsgItem::Refresh()
+{
     HDC hDC = oMsgBar->GetDC();
     Paint(hDC);
     oMsgBar->ReleaseDC();
 }
 
-void TMsgItem::Paint(HDC hDC) {
+void TMsgItem::Paint(HDC hDC)
+{
     const RECT bar = clientOf(*oMsgBar);
     const int x = nLeft();
     // The bar's background under the panel, so that a redraw outside the paint cycle replaces
     // the old text.
-    GRADIENTFILL(hDC, 0, x, bar.bottom - 1, x + nSize - 1, headerGradient());
+    GRADIENTFILL(hDC, 0, x, bar.bottom - 1, x + nSize, headerGradient());
     drawLine(hDC, x, 1, x, bar.bottom - 1, GetSysColor(COLOR_BTNSHADOW));
     drawLine(hDC, x + 1, 1, x + 1, bar.bottom - 1, GetSysColor(COLOR_BTNHIGHLIGHT));
     const std::string cText = xbase::trimBlanks(Text());
@@ -128,12 +145,14 @@ void TMsgItem::Paint(HDC hDC) {
 
 // The bar.
 
-TMsgBar::~TMsgBar() {
+TMsgBar::~TMsgBar()
+{
     if (defaultBar == this) defaultBar = nullptr;
 }
 
 TMsgBar* TMsgBar::New(TWindow& oWnd, std::string cMsgDefArg, bool lClock, bool lDate, bool lKbd,
-                      std::shared_ptr<TFont> oFontArg, std::optional<COLORREF> nClrTextArg) {
+                      std::shared_ptr<TFont> oFontArg, std::optional<COLORREF> nClrTextArg)
+{
     auto owned = std::make_unique<TMsgBar>();
     TMsgBar* o = owned.get();
     if (!oFontArg) {
@@ -165,13 +184,15 @@ TMsgBar* TMsgBar::New(TWindow& oWnd, std::string cMsgDefArg, bool lClock, bool l
     return o;
 }
 
-TMsgItem* TMsgBar::AddItem(std::unique_ptr<TMsgItem> oItem) {
+TMsgItem* TMsgBar::AddItem(std::unique_ptr<TMsgItem> oItem)
+{
     aItems.push_back(std::move(oItem));
     Refresh(false);
     return aItems.back().get();
 }
 
-TMsgItem* TMsgBar::AddTimed(const std::string& cWidest, std::function<std::string(TMsgItem&)> bText) {
+TMsgItem* TMsgBar::AddTimed(const std::string& cWidest, std::function<std::string(TMsgItem&)> bText)
+{
     TMsgItem* o = TMsgItem::New(*this, cWidest);
     o->bMsg = std::move(bText);
     o->lTimer = true;
@@ -179,7 +200,8 @@ TMsgItem* TMsgBar::AddTimed(const std::string& cWidest, std::function<std::strin
     return o;
 }
 
-void TMsgBar::KeybOn() {
+void TMsgBar::KeybOn()
+{
     AddTimed("Num", [](TMsgItem& o) {
         o.lActive = (GetKeyState(VK_NUMLOCK) & 1) != 0;
         return std::string("Num");
@@ -190,26 +212,32 @@ void TMsgBar::KeybOn() {
     });
 }
 
-void TMsgBar::DateOn() {
+void TMsgBar::DateOn()
+{
     AddTimed(xbase::DTOC(xbase::today()), [](TMsgItem&) { return xbase::DTOC(xbase::today()); });
 }
 
-void TMsgBar::ClockOn() {
+void TMsgBar::ClockOn()
+{
     AddTimed(clockText(), [](TMsgItem&) { return clockText(); });
 }
 
-void TMsgBar::CheckTimer() {
+void TMsgBar::CheckTimer()
+{
     if (oTimer) return;
-    oTimer = std::make_unique<TTimer>(kTimerInterval, [this] { TimerEval(); }, hWnd);
+    oTimer = std::make_unique<TTimer>(
+        kTimerInterval, [this] { TimerEval(); }, hWnd);
     oTimer->Activate();
 }
 
-void TMsgBar::TimerEval() {
+void TMsgBar::TimerEval()
+{
     for (const auto& o : aItems)
         if (o->lTimer) o->Refresh();
 }
 
-void TMsgBar::Adjust() {
+void TMsgBar::Adjust()
+{
     if (!oWnd || !hWnd) return;
     RECT client;
     GetClientRect(oWnd->hWnd, &client);
@@ -217,16 +245,18 @@ void TMsgBar::Adjust() {
     CoorsUpdate();
 }
 
-void TMsgBar::SetMsg(const std::string& cText) {
+void TMsgBar::SetMsg(const std::string& cText)
+{
     if (cText == cMsg) return;
     cMsg = cText;
     Refresh(false);
 }
 
-Reply TMsgBar::Paint() {
+Reply TMsgBar::Paint()
+{
     const DispInfo info = DispBegin();
     const RECT client = clientOf(*this);
-    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right - 1, headerGradient());
+    GRADIENTFILL(hDC, 0, 0, client.bottom - 1, client.right, headerGradient());
     const std::string& cText = cMsg.empty() ? cMsgDef : cMsg;
     const HGDIOBJ oldFont = SelectObject(hDC, oFont->hFont);
     SetBkMode(hDC, TRANSPARENT);
@@ -240,13 +270,15 @@ Reply TMsgBar::Paint() {
     return 0;
 }
 
-TMsgItem* TMsgBar::ItemAt(int nCol) const {
+TMsgItem* TMsgBar::ItemAt(int nCol) const
+{
     for (const auto& o : aItems)
         if (o->bAction && o->IsOver(nCol)) return o.get();
     return nullptr;
 }
 
-Reply TMsgBar::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
+Reply TMsgBar::MouseMove(int nRow, int nCol, WPARAM nKeyFlags)
+{
     if (TMsgItem* o = ItemAt(nCol)) {
         cToolTip = o->cToolTip;
         ShowToolTip(nRow, nCol);
@@ -257,7 +289,8 @@ Reply TMsgBar::MouseMove(int nRow, int nCol, WPARAM nKeyFlags) {
     return TControl::MouseMove(nRow, nCol, nKeyFlags);
 }
 
-Reply TMsgBar::LButtonDown(int nRow, int nCol, WPARAM nKeyFlags, bool lTouch) {
+Reply TMsgBar::LButtonDown(int nRow, int nCol, WPARAM nKeyFlags, bool lTouch)
+{
     if (TMsgItem* o = ItemAt(nCol)) {
         o->Click(nRow, nCol);
         return 0;
@@ -265,7 +298,8 @@ Reply TMsgBar::LButtonDown(int nRow, int nCol, WPARAM nKeyFlags, bool lTouch) {
     return TControl::LButtonDown(nRow, nCol, nKeyFlags, lTouch);
 }
 
-Reply TMsgBar::Destroy() {
+Reply TMsgBar::Destroy()
+{
     oTimer.reset();
     for (const auto& o : aItems) o->End();
     if (defaultBar == this) defaultBar = nullptr;

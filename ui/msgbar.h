@@ -48,7 +48,8 @@ public:
                          std::function<void(int nRow, int nCol)> bActionArg = {}, std::string cToolTipArg = {});
     // Deletes the pictures.
     void End();
-    void Click(int nRow, int nCol) {
+    void Click(int nRow, int nCol)
+    {
         if (bAction) bAction(nRow, nCol);
     }
     // Redraws the panel on the bar at once, outside any paint cycle.
