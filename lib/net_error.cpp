@@ -4,6 +4,7 @@
 #include "lib/user_prompt.h"
 #include "platform/oserror.h"
 #include "storage/commands.h"
+#include "ui/error_text.h"
 
 namespace lib {
 
@@ -17,11 +18,7 @@ bool isNetworkBusy(const xbase::Error& e)
 xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e)
 {
     if (!isNetworkBusy(e)) {
-        std::string text = e.description.empty() ? xbase::genericDescription(e.genCode) : e.description;
-        if (!e.fileName.empty()) text += " " + e.fileName;
-        if (!e.operation.empty()) text += " (" + e.operation + ")";
-        if (e.osCode != 0) text += " errore " + std::to_string(e.osCode);
-        userPrompt().info(text, "Errore");
+        userPrompt().info(ui::errorLine(e), "Errore");
         return xbase::ErrorAnswer::Break;
     }
     storage::NETERR(xbase::Value::logical(true));

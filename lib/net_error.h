@@ -11,7 +11,8 @@ namespace lib {
 bool isNetworkBusy(const xbase::Error& e);
 
 // The error handler of jobs without windows (the command-line tool): a network-busy error sets
-// NETERR and answers default; every other error is told through the user prompt ("Errore: ...")
+// NETERR and answers default; every other error is told through the user prompt in the words of the error dialog
+// ("Errore: Spazio sul disco ... insufficiente.", "Errore: Errore di scrittura ...")
 // and breaks to the job's protected block.
 xbase::ErrorAnswer jobErrorHandler(const xbase::Error& e);
 // For a job that turns failures into its own message: a network-busy error as above, every other

@@ -39,6 +39,15 @@ struct ActiveWindow {
     }
 };
 
+// Opens the wait box with a progress bar running from 0 to nMax.
+void openWithBar(const std::string& cText, int nMax)
+{
+    WaitArgs a;
+    a.nMin = 0;
+    a.nMax = nMax;
+    POPMSG(cText, a);
+}
+
 TEST(PopMsg, EachFlavourShowsItsButtonsAndIconAndAnswersAsTheCallerReadsIt)
 {
     ui::testing::application();
@@ -153,10 +162,7 @@ TEST(WaitBox, AModalMessageClosesTheWaitBoxForGood)
 TEST(WaitBox, TheProgressBarTakesItsRangeAndMovesWhereTold)
 {
     ActiveWindow main;
-    WaitArgs a;
-    a.nMin = 0;
-    a.nMax = 50;
-    POPMSG(std::string("Copia in corso"), a);
+    openWithBar("Copia in corso", 50);
     ASSERT_TRUE(waitBoxShown());
     const platform::HWND hBox = waitBoxWindow();
     QProgressBar* bar = nullptr;
@@ -212,10 +218,7 @@ TEST(WaitBox, MaxWidthIsTheWidestLineWithoutTrailingBlanks)
 TEST(WaitBox, Screenshot)
 {
     ActiveWindow main;
-    WaitArgs a;
-    a.nMin = 0;
-    a.nMax = 10;
-    POPMSG(std::string("Ricostruzione degli indici in corso.;Attendere prego"), a);
+    openWithBar("Ricostruzione degli indici in corso.;Attendere prego", 10);
     WaitArgs pos;
     pos.nPos = 6;
     POPMSG(std::string(), pos);

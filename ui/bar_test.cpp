@@ -228,47 +228,84 @@ TEST(Bar, AltAndAMarkedLetterOrKeypadDigitClicksTheEnabledBarButton)
     }
 }
 
-TEST(Bar, TheArrowPartOpensTheButtonsMenuAndTheRestRunsItsAction)
+// Chooses the second item of the menu the next opening shows; false when none showed.
+void chooseSecondItemLater(bool& lShown)
 {
-    BarWindow w;
-    std::string cChosen;
-    int nActions = 0;
-    BtnBmpArgs args;
-    args.oPopup = std::shared_ptr<TMenu>(TMenu::New(true));
-    MENUITEM("&Anteprima", "", false, [&](TMenuItem& i) { cChosen = i.Prompt(); });
-    MENUITEM("&Stampa", "", false, [&](TMenuItem& i) { cChosen = i.Prompt(); });
-    ENDMENU();
-    TBtnBmp* o = w.add(
-        "Stampa", false, [&](TBtnBmp&) { ++nActions; }, args);
-    w.show();
-    EXPECT_EQ(o->nWidth(), 66 + kPopupWidth);
-    RECT client;
-    GetClientRect(o->hWnd, &client);
-    // The arrow: its top edge a black line from width - 9 to width - 6.
-    const int y = (client.bottom - 2) / 2;
-    EXPECT_TRUE(settle([&] { return shownAt(*o, y, client.right - 9) == QColor(Qt::black); }));
-    EXPECT_EQ(shownAt(*o, y, client.right - 6), QColor(Qt::black));
-    EXPECT_EQ(shownAt(*o, y + 2, client.right - 7), QColor(Qt::black));
-
-    bool lMenuShown = false;
-    later([&] {
+    later([&lShown] {
         QMenu* shown = nullptr;
-        lMenuShown = QTest::qWaitFor(
+        lShown = QTest::qWaitFor(
             [&] { return (shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 2000);
-        if (!lMenuShown) return;
+        if (!lShown) return;
         QTest::keyClick(shown, Qt::Key_Down);
         QTest::keyClick(shown, Qt::Key_Down);
         QTest::keyClick(shown, Qt::Key_Return);
     });
-    QTest::mouseClick(mouseOf(o->hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(client.right - 5, y));
-    EXPECT_TRUE(settle([&] { return !cChosen.empty(); }));
-    EXPECT_TRUE(lMenuShown);
-    EXPECT_EQ(cChosen, "&Stampa");
-    EXPECT_EQ(nActions, 0);
-    EXPECT_EQ(o->TWindow::oPopup, nullptr) << "the button routes no command to the menu once it closed";
+}
 
-    QTest::mouseClick(mouseOf(o->hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    EXPECT_EQ(nActions, 1);
+TEST(Bar, TheArrowPartOpensTheButtonsMenuAndTheRestRunsItsAction)
+{
+    std::string cChosen;
+    auto defineMenu = [&] {
+        auto menu = TMenu::New(true);
+        MENUITEM("&Anteprima", "", false, [&](TMenuItem& i) { cChosen = i.Prompt(); });
+        MENUITEM("&Stampa", "", false, [&](TMenuItem& i) { cChosen = i.Prompt(); });
+        ENDMENU();
+        return menu;
+    };
+    struct Case {
+        const char* name;
+        std::function<BtnPopup()> popup;
+        int nMade;  // menus made by the button's callable
+    };
+    int nMade = 0;
+    const Case cases[] = {
+        {"a menu kept by the button", [&] { return BtnPopup(std::shared_ptr<TMenu>(defineMenu())); }, 0},
+        {"a menu made at each opening",
+         [&] {
+             return BtnPopup(std::function<std::unique_ptr<TMenu>(TBtnBmp&)>([&](TBtnBmp&) {
+                 ++nMade;
+                 return defineMenu();
+             }));
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarWindow w;
+        cChosen.clear();
+        nMade = 0;
+        int nActions = 0;
+        BtnBmpArgs args;
+        args.oPopup = c.popup();
+        TBtnBmp* o = w.add(
+            "Stampa", false, [&](TBtnBmp&) { ++nActions; }, args);
+        w.show();
+        EXPECT_EQ(o->nWidth(), 66 + kPopupWidth);
+        RECT client;
+        GetClientRect(o->hWnd, &client);
+        // The arrow: its top edge a black line from width - 9 to width - 6, its tip 2 rows below.
+        const int y = (client.bottom - 2) / 2;
+        EXPECT_TRUE(settle([&] { return shownAt(*o, y, client.right - 9) == QColor(Qt::black); }));
+        EXPECT_EQ(shownAt(*o, y, client.right - 6), QColor(Qt::black));
+        EXPECT_EQ(shownAt(*o, y + 2, client.right - 7), QColor(Qt::black));
+
+        // Opened twice: a kept menu serves again, a made one is made afresh.
+        for (int nOpening = 0; nOpening < 2; ++nOpening) {
+            cChosen.clear();
+            bool lMenuShown = false;
+            chooseSecondItemLater(lMenuShown);
+            QTest::mouseClick(mouseOf(o->hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(client.right - 5, y));
+            EXPECT_TRUE(settle([&] { return !cChosen.empty(); }));
+            EXPECT_TRUE(lMenuShown);
+            EXPECT_EQ(cChosen, "&Stampa");
+        }
+        EXPECT_EQ(nMade, c.nMade);
+        EXPECT_EQ(nActions, 0);
+        EXPECT_EQ(o->TWindow::oPopup, nullptr) << "the button routes no command to the menu once it closed";
+
+        QTest::mouseClick(mouseOf(o->hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        EXPECT_EQ(nActions, 1);
+    }
 }
 
 TEST(Bar, TheBarFollowsTheWindowsWidth)

@@ -101,17 +101,26 @@ Value multiply(const Value& a, const Value& b)
     return computed(a.asNumber() * b.asNumber(), decimalsOf(a) + decimalsOf(b));
 }
 
+// A division by zero: the error handler may answer with a default, and the result is then 0.
+Value zeroDivision(const char* operation)
+{
+    Error e = makeError(gen::kZeroDiv, sub::kZeroDivide, operation);
+    e.canDefault = true;
+    raise(e);
+    return computed(0, 0);
+}
+
 Value divide(const Value& a, const Value& b)
 {
     if (!a.isNumber() || !b.isNumber()) typeError("/");
-    if (b.asNumber() == 0) fail(gen::kZeroDiv, sub::kZeroDivide, "/");
+    if (b.asNumber() == 0) return zeroDivision("/");
     return computed(a.asNumber() / b.asNumber(), std::max({kQuotientDecimals, decimalsOf(a), decimalsOf(b)}));
 }
 
 Value modulo(const Value& a, const Value& b)
 {
     if (!a.isNumber() || !b.isNumber()) typeError("%");
-    if (b.asNumber() == 0) fail(gen::kZeroDiv, sub::kZeroDivide, "%");
+    if (b.asNumber() == 0) return zeroDivision("%");
     return computed(std::fmod(a.asNumber(), b.asNumber()), std::max(decimalsOf(a), decimalsOf(b)));
 }
 

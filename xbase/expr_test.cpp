@@ -458,8 +458,6 @@ TEST(Expr, RuntimeFailuresReachTheErrorHandlerAsErrorObjects)
         {"cliente[ 1 ]", gen::kDataType, expr::sub::kOperandType, "[]"},
         {"{ 1, 2 }[ 3 ]", gen::kBound, expr::sub::kBound, "[]"},
         {"{ 1, 2 }[ 0 ]", gen::kBound, expr::sub::kBound, "[]"},
-        {"totale / 0", gen::kZeroDiv, expr::sub::kZeroDivide, "/"},
-        {"totale % 0", gen::kZeroDiv, expr::sub::kZeroDivide, "%"},
         {"citta", gen::kNoVar, expr::sub::kUnknownField, "CITTA"},
         {"FIELD -> citta", gen::kNoVar, expr::sub::kUnknownField, "CITTA"},
         {"CLIENTI_ -> cliente", gen::kNoAlias, expr::sub::kUnknownAlias, "CLIENTI_"},
@@ -481,6 +479,34 @@ TEST(Expr, RuntimeFailuresReachTheErrorHandlerAsErrorObjects)
         EXPECT_EQ(e->subSystem, "EXPR");
         ASSERT_EQ(seen.size(), 1u) << b.text;
         EXPECT_EQ(seen[0].genCode, b.genCode);
+    }
+}
+
+TEST(Expr, ADivisionByZeroBreaksUnlessTheHandlerAnswersWithADefaultOfZero)
+{
+    FakeRecordContext rec({{"TOTALE", N(10)}});
+    for (const char* text : {"totale / 0", "totale % 0"}) {
+        for (ErrorAnswer answer : {ErrorAnswer::Break, ErrorAnswer::Default}) {
+            std::vector<Error> seen;
+            ScopedErrorHandler handler([&](const Error& e) {
+                seen.push_back(e);
+                return answer;
+            });
+            CompileResult r = compileExpr(std::string(text) + " + 3");
+            ASSERT_TRUE(r) << text;
+            Value v;
+            std::optional<Error> e = protect([&] { v = r.expr->eval(rec); });
+            ASSERT_EQ(seen.size(), 1u) << text;
+            EXPECT_EQ(seen[0].genCode, gen::kZeroDiv) << text;
+            EXPECT_EQ(seen[0].subCode, expr::sub::kZeroDivide) << text;
+            EXPECT_TRUE(seen[0].canDefault) << text;
+            if (answer == ErrorAnswer::Break) {
+                EXPECT_TRUE(e) << text;
+            } else {
+                EXPECT_FALSE(e) << text;
+                EXPECT_EQ(v.asNumber(), 3) << text << ": the quotient counts as 0";
+            }
+        }
     }
 }
 
