@@ -16,6 +16,8 @@
 #include "platform/gui/dialog_box.h"
 #include "platform/gui/gdi_syscolor.h"
 #include "records/articles.h"
+#include "records/clients.h"
+#include "records/machines.h"
 #include "ui/bar.h"
 #include "ui/btnbmp.h"
 #include "ui/button.h"
@@ -65,8 +67,8 @@ struct Command {
 ui::TWindow* oMain = nullptr;
 
 const Command kInterventi{"&Interventi...", "Gestione interventi", {}};
-const Command kClienti{"&Clienti...", "Gestione clienti", {}};
-const Command kMacchine{"M&acchine...", "Gestione macchine", {}};
+const Command kClienti{"&Clienti...", "Gestione clienti", records::CLIENTI};
+const Command kMacchine{"M&acchine...", "Gestione macchine", records::MACCHINE};
 const Command kArticoli{"A&rticoli...", "Gestione articoli", records::ARTICOLI};
 const Command kManutenzione{"&Manutenzione archivi", "Compatta gli archivi e ricostruisce gli indici",
                             [] { MANUTENZIONE(); }};

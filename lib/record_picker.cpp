@@ -3,11 +3,10 @@
 // hand-back to the field and to the caller's work area.
 #include "lib/record_picker.h"
 
-#include "lib/key_search.h"
+#include "lib/browse_search.h"
 #include "lib/orders.h"
 #include "lib/picker_layout.h"
 #include "lib/table_open.h"
-#include "lib/stop_until.h"
 #include "lib/views.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_window.h"
@@ -193,14 +192,16 @@ void DBCOMBO(const DbComboArgs& a) {
         oBrw->bLostFocus = [&](ui::TWindow&, HWND) {
             if (!lGone) oDlg.End();
         };
-        // Typed letters search the list's order, after the scope's key when there is one.
-        if (a.lSearch) {
-            KEYSEARCH();
-            oBrw->bKeyChar = [&a](int nKey, LPARAM, ui::TWindow& self) -> ui::Reply {
-                if (KEYSEARCH(nKey, static_cast<ui::TWBrowse&>(self), a.cScope)) return 0;
-                return std::nullopt;
-            };
-        }
+        // Typed letters search the list's order after the scope's key, or jump to the next record
+        // starting with the letter.
+        KEYSEARCH(nullptr, 0);
+        oBrw->bKeyChar = [&a](int nKey, LPARAM, ui::TWindow& self) -> ui::Reply {
+            auto& oBrowse = static_cast<ui::TWBrowse&>(self);
+            if (a.lSearch) KEYSEARCH(&oBrowse, nKey, a.cScope);
+            else if (a.cLocate.empty()) KEYSEEK(oBrowse, nKey, a.cScope);
+            else KEYLOCATE(oBrowse, nKey, a.cLocate);
+            return 0;
+        };
 
         ui::DialogActivateArgs act;
         act.lModal = false;

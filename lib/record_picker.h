@@ -36,8 +36,8 @@ struct DbComboArgs {
     std::optional<int> nWidth;    // default: from the field's left edge to the button's right, less 5
     int nRows = 9;
     std::optional<bool> lRight;   // right-aligned column; default: when the display is a number
-    bool lSearch = false;         // type-ahead search on the list's order; without it the list takes no letters
-    std::string cLocate;          // without type-ahead: the expression the field's text is located on
+    bool lSearch = false;         // type-ahead search; else a jump by letter on the key (or on cLocate)
+    std::string cLocate;          // without type-ahead: the expression letters and the field's text locate
     std::shared_ptr<ui::TFont> oFont;  // default: a font made from the system font
 };
 

@@ -1,12 +1,12 @@
 // The articles list and form.
 #include "records/articles.h"
 
-#include "lib/dialog_check.h"
 #include "lib/disk_checks.h"
 #include "lib/format.h"
 #include "lib/orders.h"
 #include "lib/popmsg.h"
 #include "lib/table_write.h"
+#include "records/archive_form.h"
 #include "records/archive_list.h"
 #include "storage/commands.h"
 #include "ui/dialog.h"
@@ -69,12 +69,7 @@ bool editArticle(bool lNew, ArticleBuffers& b)
     price.cPicture = "@EZ 99,999.99";
     price.bChange = modified;
     ui::TGet::ReDefine(kPriceField, ui::VarAccessor(b.nPrice), oDlg, price);
-    closingButtons(oDlg, kConfirm, kCancel);
-    ui::DialogActivateArgs act;
-    act.lCentered = true;
-    act.bValid = [&oDlg](ui::TWindow&) { return lib::VALID(oDlg, true); };
-    oDlg.Activate(act);
-    return confirmed(oDlg);
+    return runForm(oDlg, kConfirm, kCancel);
 }
 
 // Whether the code names another article than the record's own: a new article always does, an
@@ -112,20 +107,12 @@ void ARTICOLO(bool lNew)
         }
         break;
     }
-    if (lNew) {
-        lib::DBAPP();
-        storage::FIELDPUT(storage::FIELDPOS("CODICE"), Value::text(lib::NEXTCODE()));
-    } else {
-        lib::DBLOCK(true);
-        // Another copy may have deleted the record while the form was open.
-        storage::DBRECALL();
-    }
-    storage::FIELDPUT(storage::FIELDPOS("CODART"), b.cCode);
-    storage::FIELDPUT(storage::FIELDPOS("DESCRIZ"), b.cDescription);
-    storage::FIELDPUT(storage::FIELDPOS("PREZZO"), b.nPrice);
-    storage::DBCOMMIT();
-    storage::DBSKIP(0);
-    storage::DBUNLOCK();
+    // The table stays locked from the duplicate check to the write.
+    saveRecord(lNew, [&b] {
+        storage::FIELDPUT(storage::FIELDPOS("CODART"), b.cCode);
+        storage::FIELDPUT(storage::FIELDPOS("DESCRIZ"), b.cDescription);
+        storage::FIELDPUT(storage::FIELDPOS("PREZZO"), b.nPrice);
+    });
 }
 
 void ARTICOLI()

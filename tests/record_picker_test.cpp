@@ -16,7 +16,7 @@
 
 #include "app/schemas.h"
 #include "app/upgrade.h"
-#include "lib/key_search.h"
+#include "lib/browse_search.h"
 #include "lib/orders.h"
 #include "lib/picker_layout.h"
 #include "lib/table_open.h"
@@ -243,7 +243,7 @@ TEST_F(RecordPickerTest, TypedLettersSearchTheNamesAndAMoveStartsTheSearchAgain)
             else typeText(st.keys);
             SYSREFRESH();
             aShown.push_back(Shown());
-            aText.push_back(lib::KEYSEARCHTEXT());
+            aText.push_back(lib::keySearchText());
         }
         pressKey(Qt::Key_Escape);
     });
