@@ -11,6 +11,13 @@
 
 namespace records {
 
+void newForm(ui::TDialog& oDlg, const char* cResName, bool lNew) {
+    ui::DialogArgs a;
+    a.cResName = cResName;
+    a.cCaption = lNew ? "Aggiungi" : "Modifica";
+    oDlg.New(a);
+}
+
 bool runForm(ui::TDialog& oDlg, int nConfirmId, int nCancelId) {
     closingButtons(oDlg, nConfirmId, nCancelId);
     ui::DialogActivateArgs act;

@@ -15,6 +15,10 @@ class TDialog;
 
 namespace records {
 
+// Builds the form from its template, titled "Aggiungi" for a new record and "Modifica" for the
+// current one.
+void newForm(ui::TDialog& oDlg, const char* cResName, bool lNew);
+
 // Binds the confirming and cancelling buttons, runs the form modal and centred with the closing
 // check that asks "Annullo le modifiche?" and verifies every field; true when confirmed.
 bool runForm(ui::TDialog& oDlg, int nConfirmId, int nCancelId);

@@ -48,10 +48,7 @@ ArticleBuffers fromRecord()
 bool editArticle(bool lNew, ArticleBuffers& b)
 {
     ui::TDialog oDlg;
-    ui::DialogArgs a;
-    a.cResName = "ARTICOLO";
-    a.cCaption = lNew ? "Aggiungi" : "Modifica";
-    oDlg.New(a);
+    newForm(oDlg, "ARTICOLO", lNew);
     auto modified = [&oDlg](const Value&, const Value&, ui::TGet&) { oDlg.lModify = true; };
     // The fields store their text in the buffers before the closing check validates them.
     auto notBlank = [](const Value& v) {

@@ -72,10 +72,7 @@ bool validField(int nId, const std::string& cText) {
 // Shows the form on the buffers; true when the user confirmed them.
 bool editClient(bool lNew, ClientBuffers& b) {
     ui::TDialog oDlg;
-    ui::DialogArgs a;
-    a.cResName = "CLIENTE";
-    a.cCaption = lNew ? "Aggiungi" : "Modifica";
-    oDlg.New(a);
+    newForm(oDlg, "CLIENTE", lNew);
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const ClientField& f = kFields[i];
         ui::GetArgs g;

@@ -37,10 +37,7 @@ MachineBuffers loadBuffers(bool lNew) {
 // Shows the form on the buffers; true when the user confirmed them.
 bool editMachine(bool lNew, MachineBuffers& b) {
     ui::TDialog oDlg;
-    ui::DialogArgs a;
-    a.cResName = "MACCHINA";
-    a.cCaption = lNew ? "Aggiungi" : "Modifica";
-    oDlg.New(a);
+    newForm(oDlg, "MACCHINA", lNew);
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const int nId = kFirstField + int(i);
         ui::GetArgs g;
