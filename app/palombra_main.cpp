@@ -3,6 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "lib/window_prompt.h"
+#include "platform/gui/gui_session.h"
+
 int main(int argc, char** argv)
 {
     if (argc > 1) {
@@ -14,6 +19,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::puts("PALOMBRA - Gestione Interventi: finestra principale in preparazione.");
-    return 0;
+    platform::GuiSession session(argc, argv);
+    // From here on the library talks to the user through message boxes and the wait box.
+    lib::installWindowPrompt();
+    app::INIT();
+    const bool ended = !app::MAIN();
+    app::EXIT();
+    return ended ? 1 : 0;
 }

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/scratch.h"
+#include "bench/sqlite_db.h"
 #include "bench/workload.h"
 #include "storage/commands.h"
 #include "storage/order_commands.h"
@@ -79,24 +80,11 @@ void appendInterventions(long from, long to)
 
 // ---- SQLite side
 
-struct Db {
-    Db()
-    {
-        check(sqlite3_open("bench.sqlite", &db) == SQLITE_OK, "sqlite3_open");
-        exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF");
-    }
-    ~Db() { sqlite3_close(db); }
-    void exec(const std::string& sql)
-    {
-        check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, sql.c_str());
-    }
-    sqlite3_stmt* prepare(const std::string& sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql.c_str());
-        return st;
-    }
-    sqlite3* db = nullptr;
+using bench::Db;
+
+// The interventions database of the index workloads.
+struct IndexDb : bench::Db {
+    IndexDb() : bench::Db("bench.sqlite", "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF") {}
 };
 
 void insertInterventions(Db& db, long from, long to)
@@ -159,7 +147,7 @@ bench::Result buildWorkload(const char* name, long n, bool upper)
     appendInterventions(1, n);
     storage::DBCLOSEALL();
     {
-        Db db;
+        IndexDb db;
         createSqlInterventions(db);
         insertInterventions(db, 1, n);
     }
@@ -170,7 +158,7 @@ bench::Result buildWorkload(const char* name, long n, bool upper)
         storage::DBCLOSEALL();
     });
     Measure ref = inChild([] {}, [upper] {
-        Db db;
+        IndexDb db;
         db.exec(upper ? "CREATE INDEX i ON interv(upper(cliente))" : "CREATE INDEX i ON interv(numero)");
     });
     std::printf("bench-memory: %s ours=%ldKB ref=%ldKB\n", name, ours.peakKb, ref.peakKb);
@@ -184,7 +172,7 @@ void indexedTables(long n)
     useInterventions();
     appendInterventions(1, n);
     check(storage::ORDCREATE(Value::text("INTERV.NTX"), Value::text("INTERV"), Value::text("NUMERO")), "ORDCREATE");
-    Db db;
+    IndexDb db;
     createSqlInterventions(db);
     insertInterventions(db, 1, n);
     db.exec("CREATE INDEX i ON interv(numero)");
@@ -203,7 +191,7 @@ bench::Result seekWorkload(long n)
         for (long k : keys) hits += storage::DBSEEK(Value::number(static_cast<double>(k))) ? 1 : 0;
     });
     check(hits == n, "DBSEEK hits");
-    Db db;
+    IndexDb db;
     sqlite3_stmt* st = db.prepare("SELECT rowid FROM interv WHERE numero=?");
     long refHits = 0;
     r.ref = bench::timed([&] {
@@ -230,7 +218,7 @@ bench::Result scanWorkload(long n)
             sum += static_cast<double>(storage::FIELDGET(2).asText().size());
         }
     });
-    Db db;
+    IndexDb db;
     sqlite3_stmt* st = db.prepare("SELECT numero, cliente, totale FROM interv ORDER BY numero");
     double refSum = 0;
     r.ref = bench::timed([&] {
@@ -255,7 +243,7 @@ bench::Result appendWorkload(long n)
     bench::Result r;
     r.ours = bench::timed([n] { appendInterventions(1, n); });
     check(storage::ORDKEYCOUNT() == n, "keys after appends");
-    Db db;
+    IndexDb db;
     createSqlInterventions(db);
     db.exec("CREATE INDEX i ON interv(numero); CREATE INDEX j ON interv(upper(cliente))");
     r.ref = bench::timed([&db, n] { insertInterventions(db, 1, n); });
@@ -276,7 +264,7 @@ bench::Result packWorkload(long n)
     storage::DBCOMMIT();
     bench::Result r;
     r.ours = bench::timed([] { check(storage::__DBPACK(), "pack"); });
-    Db db;
+    IndexDb db;
     db.exec("CREATE INDEX j ON interv(upper(cliente))");
     db.exec("DELETE FROM interv WHERE (rowid - 1) % 10 = 0");
     r.ref = bench::timed([&db] { db.exec("VACUUM; REINDEX"); });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/scratch.h"
+#include "bench/sqlite_db.h"
 #include "bench/workload.h"
 #include "storage/commands.h"
 #include "storage/settings.h"
@@ -136,21 +137,11 @@ double readRecord()
 
 // ---- SQLite side
 
-struct Db {
-    explicit Db(const char* pragmas)
-    {
-        check(sqlite3_open("interventi.sqlite", &db) == SQLITE_OK, "sqlite3_open");
-        exec(pragmas);
-    }
-    ~Db() { sqlite3_close(db); }
-    void exec(const std::string& sql) { check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, sql.c_str()); }
-    sqlite3_stmt* prepare(const std::string& sql)
-    {
-        sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sql.c_str());
-        return st;
-    }
-    sqlite3* db = nullptr;
+using bench::Db;
+
+// The interventions database of the table workloads.
+struct TableDb : Db {
+    explicit TableDb(const char* pragmas) : Db("interventi.sqlite", pragmas) {}
 };
 
 void createSqlTable(Db& db)
@@ -222,7 +213,7 @@ bench::Result appendWorkload(long n)
     Scratch scratch;
     bench::Result r;
     r.ours = bench::timed([n] { appendExclusive(n); });
-    Db db(kNoSync);
+    TableDb db(kNoSync);
     r.ref = bench::timed([&db, n] { insertInTransaction(db, n); });
     return r;
 }
@@ -231,7 +222,7 @@ bench::Result scanWorkload(long n)
 {
     Scratch scratch;
     appendExclusive(n);
-    Db db(kNoSync);
+    TableDb db(kNoSync);
     insertInTransaction(db, n);
     double ours = 0;
     double ref = 0;
@@ -257,7 +248,7 @@ bench::Result gotoWorkload(long n)
     const long tableSize = n;
     Scratch scratch;
     appendExclusive(tableSize);
-    Db db(kNoSync);
+    TableDb db(kNoSync);
     insertInTransaction(db, tableSize);
     std::vector<long> targets;
     std::mt19937 rng(7);
@@ -309,7 +300,7 @@ bench::Result sharedAppend(long n, bool hardCommit, const char* pragmas)
         }
         storage::DBCLOSEAREA();
     });
-    Db db(pragmas);
+    TableDb db(pragmas);
     createSqlTable(db);
     r.ref = bench::timed([&db, n] {
         sqlite3_stmt* st = insertStatement(db);

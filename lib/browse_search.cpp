@@ -3,6 +3,7 @@
 
 #include "platform/gui/win_constants.h"
 #include "platform/gui/win_message.h"
+#include "storage/area_selection.h"
 #include "storage/commands.h"
 #include "storage/engine_codes.h"
 #include "storage/order_commands.h"
@@ -28,20 +29,6 @@ SearchState& state()
     return s;
 }
 
-// The grid's work area is current while the object lives; the previous one comes back after.
-class GridArea {
-public:
-    explicit GridArea(const ui::TWBrowse& oBrw) : previous_(storage::SELECT())
-    {
-        if (!oBrw.cAlias.empty()) storage::DBSELECTAREA(Value::text(oBrw.cAlias));
-    }
-    ~GridArea() { storage::DBSELECTAREA(Value::number(previous_)); }
-    GridArea(const GridArea&) = delete;
-    GridArea& operator=(const GridArea&) = delete;
-
-private:
-    int previous_;
-};
 
 bool printable(int nKey) { return nKey >= 32 && nKey <= 126; }
 
@@ -69,7 +56,7 @@ void KEYSEARCH(ui::TWBrowse* oBrw, int nKey, std::string_view cPrefix)
         s.cText.clear();
         return;
     }
-    GridArea area(*oBrw);
+    const storage::AreaSelection area(oBrw->cAlias);
     if (storage::RECNO() != s.nRec) s.cText.clear();
     if (!printable(nKey) && nKey != platform::VK_BACK) return;
     const long nRec = storage::RECNO();
@@ -89,7 +76,7 @@ void KEYSEARCH(ui::TWBrowse* oBrw, int nKey, std::string_view cPrefix)
 void KEYSEEK(ui::TWBrowse& oBrw, int nKey, std::string_view cPrefix)
 {
     if (!printable(nKey)) return;
-    GridArea area(oBrw);
+    const storage::AreaSelection area(oBrw.cAlias);
     const std::string cText = std::string(cPrefix) + xbase::upperAscii(static_cast<char>(nKey));
     const long nRec = storage::RECNO();
     if (!storage::EOF_() && currentKey().starts_with(cText)) {
@@ -121,7 +108,7 @@ void KEYLOCATE(ui::TWBrowse& oBrw, int nKey, std::string_view cExpr)
         xbase::raise(e);
         return;
     }
-    GridArea area(oBrw);
+    const storage::AreaSelection area(oBrw.cAlias);
     if (!storage::USED()) return;
     const std::string cLetter(1, xbase::upperAscii(static_cast<char>(nKey)));
     const long nRec = storage::RECNO();

@@ -1,6 +1,7 @@
 // The table source of the browse grid (DBFSKIPPER) over the work-area commands.
 #include "ui/table_skipper.h"
 
+#include "storage/area_selection.h"
 #include "storage/commands.h"
 #include "storage/order_commands.h"
 #include "storage/settings.h"
@@ -10,22 +11,7 @@ namespace ui {
 namespace {
 
 using xbase::Value;
-
-// Selects the grid's work area for the lifetime of the object; the work area that was current
-// before is selected again when it ends, whichever way the scope is left.
-class AreaSelection {
-public:
-    explicit AreaSelection(const std::string& cAlias) : nPrevious_(storage::SELECT())
-    {
-        storage::DBSELECTAREA(Value::text(cAlias));
-    }
-    ~AreaSelection() { storage::DBSELECTAREA(Value::number(nPrevious_)); }
-    AreaSelection(const AreaSelection&) = delete;
-    AreaSelection& operator=(const AreaSelection&) = delete;
-
-private:
-    int nPrevious_;
-};
+using storage::AreaSelection;
 
 }  // namespace
 

@@ -60,6 +60,7 @@ void TWindow::New(const WindowArgs& a) {
     nExStyle = a.nExStyle;
     Register();
     Create();
+    if (oIcon) SendMsg(WM_SETICON, ICON_BIG, LPARAM(iconHandle()));
     SetColor(a.nClrFore ? a.nClrFore : GetSysColor(COLOR_WINDOWTEXT),
              a.nClrBack ? a.nClrBack : GetSysColor(COLOR_WINDOW), a.oBrush);
     if (a.oMenu) SetMenu(a.oMenu);

@@ -56,7 +56,9 @@ bool TWindow::Register(std::optional<UINT> nClsStyle) {
     // The class outlives this window: a brush the window made goes with it, so the class
     // background is then the system brush of the window colour.
     wc.hbrBackground = oBrush->lDestroy ? GetSysColorBrush(COLOR_WINDOW) : oBrush->hBrush;
-    wc.hIcon = iconHandle();
+    // The icon belongs to the window and goes with it, while the class stays registered: each
+    // window shows its own icon instead (New sends it with WM_SETICON).
+    wc.hIcon = nullptr;
     wc.lpszClassName = cls;
     const bool lOk = RegisterClass(wc) || GetClassInfo(cls, nullptr);
     registeredClasses()[cls] = lOk;

@@ -117,7 +117,18 @@ bool keyRelease(Window& w, QKeyEvent* k) {
     return !deliverFromQt(w, alt ? WM_SYSKEYUP : WM_KEYUP, WPARAM(vk), lp);
 }
 
+// A press in a top-level window that is not the active one activates it first, as the platform
+// does before it hands the click on: the window left behind loses the focus (a drop-down list
+// closes on that), and the click then lands in an active window.
+void activateOnPress(Window& w) {
+    QWidget* top = w.root()->frame;
+    if (!top || !top->isEnabled() || QApplication::activeWindow() == top) return;
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+}
+
 bool mouse(Window& w, QObject* target, QMouseEvent* m) {
+    if (m->type() == QEvent::MouseButtonPress || m->type() == QEvent::MouseButtonDblClick) activateOnPress(w);
     const QPoint p = static_cast<QWidget*>(target)->mapTo(w.frame->window(), m->position().toPoint());
     const QPoint client = w.client->mapFrom(w.frame->window(), p);
     setCurrentMessageInfo(m->source() == Qt::MouseEventNotSynthesized ? 0 : LPARAM(0xFF515700));

@@ -133,6 +133,25 @@ TEST_F(FocusTest, AClickOnADrawnChildTakesTheFocusOnlyWhenTheChildAsksForIt) {
     }
 }
 
+TEST_F(FocusTest, AClickInAnotherTopLevelWindowActivatesItAndTakesTheFocusFromThisOne) {
+    HWND other = CreateDialogFromTemplate(templateNamed("FORM"), nullptr, formProc, 0);
+    ShowWindow(other, SW_SHOW);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(other)->frame));
+    // Back to the first form, its field 104 focused; then a click in the other one's field.
+    SetActiveWindow(form);
+    SetFocus(item(104));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(GetActiveWindow(), form);
+    focusLog.clear();
+    QTest::mouseClick(windowFromHandle(GetDlgItem(other, 106))->mouseTarget, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(GetFocus(), GetDlgItem(other, 106));
+    ASSERT_FALSE(focusLog.empty());
+    EXPECT_EQ(focusLog.front(), (std::pair<HWND, UINT>{item(104), WM_KILLFOCUS}));
+    DestroyWindow(other);
+}
+
 TEST_F(FocusTest, APopupMenuOrAComboListLeavesTheFocusedControlAlone) {
     HWND combo = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 150, 100, 80, form, 401);
     comboBefore = SubclassWindow(combo, loggingComboProc);
