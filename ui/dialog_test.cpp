@@ -54,21 +54,6 @@ void newForm(TDialog& oDlg, const char* cResName, TWindow* oOwner = nullptr) {
     oDlg.New(a);
 }
 
-// Activation arguments whose initialisation schedules a script, so that it runs once the
-// dialog's loop runs with every control bound. A dialog the script leaves open is a failure,
-// ended after a while so that the tests go on.
-DialogActivateArgs scripted(std::function<void()> script, DialogActivateArgs act = {}) {
-    act.bInit = [script = std::move(script)](TWindow& self) {
-        later(script);
-        QTimer::singleShot(10000, [hDlg = self.hWnd] {
-            if (!IsWindow(hDlg)) return;
-            ADD_FAILURE() << "a dialog was left open";
-            EndDialog(hDlg, 0);
-        });
-    };
-    return act;
-}
-
 LRESULT resultOf(const TDialog& oDlg) {
     const auto* n = std::get_if<LRESULT>(&oDlg.nResult);
     return n ? *n : -1;

@@ -2,6 +2,8 @@
 // (where real key and mouse events are sent), and running code once the loop runs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +11,7 @@
 
 #include "platform/gui/gui_test_support.h"
 #include "platform/gui/win_object.h"
+#include "ui/dialog.h"
 #include "ui/window.h"
 
 namespace ui::testing {
@@ -62,6 +65,21 @@ inline void clickOn(HWND hWnd) {
 inline bool waitActive(HWND hWnd) {
     QWidget* f = frameOf(hWnd);
     return f && QTest::qWaitForWindowActive(f);
+}
+
+// Activation arguments whose initialisation schedules a script, so that it runs once the
+// dialog's loop runs with every control bound. A dialog the script leaves open is a failure,
+// ended after a while so that the tests go on.
+inline DialogActivateArgs scripted(std::function<void()> script, DialogActivateArgs act = {}) {
+    act.bInit = [script = std::move(script)](TWindow& self) {
+        later(script);
+        QTimer::singleShot(10000, [hDlg = self.hWnd] {
+            if (!platform::IsWindow(hDlg)) return;
+            ADD_FAILURE() << "a dialog was left open";
+            platform::EndDialog(hDlg, 0);
+        });
+    };
+    return act;
 }
 
 // The 1-based slot of an object in the live-window list, 0 when it is not there.

@@ -132,6 +132,7 @@ void TWBrowse::Initiate(HWND hDlg) {
 
 void TWBrowse::Default() {
     oNav.bLine = [this] { return bLine ? bLine(*this) : xbase::Array{}; };
+    oNav.bRowColors = [this](int nRow) { return ReadColors(nRow); };
     if (!oNav.Source()) oNav.SetSource(oSource_.get());
     Measure();
     oNav.Default();
@@ -289,9 +290,7 @@ void TWBrowse::PaintHeader(HDC hTarget) {
         const std::size_t i = std::size_t(c.nCol - 1);
         if (i < g.aHeaders.size()) {
             const Justify j = i < aJustify.size() ? JustifyOf(aJustify[i]) : Justify::Left;
-            const std::string cText = TRIMDATA(g.aHeaders[i], Justify::Centre);
-            RECT box = b.oText;
-            DrawTextA(hTarget, cText.c_str(), int(cText.size()), &box, CellTextFormat(j));
+            DrawCellText(hTarget, c.nCol, TRIMDATA(g.aHeaders[i], Justify::Centre), b.oText, CellTextFormat(j));
         }
         if (c.nCol == nColOrder) {
             const auto& m = b.aSortMark;
@@ -311,16 +310,22 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
                         bool lLines) {
     const BrowseGeometry& g = oNav.oGeom;
     const bool lFocus = platform::GetFocus() == hWnd;
-    COLORREF nFore = nClrText.value_or(kBlack);
-    COLORREF nBack = nClrPane.value_or(kWhite);
-    if (oRow.aColors.size() >= 2 && oRow.aColors[0].isNumber() && oRow.aColors[1].isNumber()) {
-        nFore = COLORREF(oRow.aColors[0].asNumber());
-        nBack = COLORREF(oRow.aColors[1].asNumber());
-    }
-    if (lSelected) {
-        nFore = nClrForeFocus;
-        nBack = lFocus ? nClrBackFocus : kNoFocusBack;
-    }
+    // The colours of a cell: the grid's, the row's or the cell's as read, the focus colours
+    // on the selected row.
+    auto colorsOf = [&](int nCol) {
+        COLORREF nFore = nClrText.value_or(kBlack);
+        COLORREF nBack = nClrPane.value_or(kWhite);
+        const std::size_t i = oRow.aColors.size() > 2 ? std::size_t(2 * (nCol - 1)) : 0;
+        if (i + 1 < oRow.aColors.size() && oRow.aColors[i].isNumber() && oRow.aColors[i + 1].isNumber()) {
+            nFore = COLORREF(oRow.aColors[i].asNumber());
+            nBack = COLORREF(oRow.aColors[i + 1].asNumber());
+        }
+        if (lSelected) {
+            nFore = nClrForeFocus;
+            nBack = lFocus ? nClrBackFocus : kNoFocusBack;
+        }
+        return std::pair(nFore, nBack);
+    };
     const HGDIOBJ hOldFont = SelectObject(hTarget, toGdiObject(oFont->hFont));
     SetBkMode(hTarget, TRANSPARENT);
     std::optional<PenScope> pen;
@@ -329,6 +334,7 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
         if (lCellOnly && c.nCol != oNav.nColAct) continue;
         const std::size_t i = std::size_t(c.nCol - 1);
         const RECT back = CellBackground(g, nRow, c, lCellLines);
+        const auto [nFore, nBack] = colorsOf(c.nCol);
         SetBkColor(hTarget, nBack);
         ExtTextOutA(hTarget, back.left, back.top, ETO_OPAQUE, &back, "", 0, nullptr);
         const Justify j = i < aJustify.size() ? JustifyOf(aJustify[i]) : Justify::Left;
@@ -347,10 +353,9 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
                     DeleteDC(hMem);
                 }
             } else {
-                const std::string cText = TRIMDATA(v.isText() ? v.asText() : std::string(), j);
-                RECT box = CellTextBox(g, nRow, c);
                 SetTextColor(hTarget, nFore);
-                DrawTextA(hTarget, cText.c_str(), int(cText.size()), &box, CellTextFormat(j));
+                DrawCellText(hTarget, c.nCol, TRIMDATA(v.isText() ? v.asText() : std::string(), j),
+                             CellTextBox(g, nRow, c), CellTextFormat(j));
             }
         }
         if (lLines) {
@@ -369,6 +374,26 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
     }
     pen.reset();
     SelectObject(hTarget, hOldFont);
+}
+
+xbase::Array TWBrowse::ReadColors(int nRow) const {
+    xbase::Array a;
+    if (!bClrText && !bClrPane) return a;
+    auto add = [&](int nCol) {
+        a.push_back(xbase::Value::number(bClrText ? bClrText(nCol, nRow) : nClrText.value_or(kBlack)));
+        a.push_back(xbase::Value::number(bClrPane ? bClrPane(nCol, nRow) : nClrPane.value_or(kWhite)));
+    };
+    if (!lCellColor) add(0);
+    else
+        for (int nCol = 1; nCol <= oNav.oGeom.nColumns(); ++nCol) add(nCol);
+    return a;
+}
+
+void TWBrowse::DrawCellText(HDC hTarget, int nCol, const std::string& cText, RECT box, UINT nFormat) const {
+    const std::shared_ptr<TFont> oColFont = bFont ? bFont(nCol) : nullptr;
+    const HGDIOBJ hOld = oColFont ? SelectObject(hTarget, toGdiObject(oColFont->hFont)) : nullptr;
+    DrawTextA(hTarget, cText.c_str(), int(cText.size()), &box, nFormat);
+    if (hOld) SelectObject(hTarget, hOld);
 }
 
 Reply TWBrowse::GotFocus(HWND hCtlLost) {

@@ -18,7 +18,9 @@
 #include "storage/table_test_support.h"
 #include "ui/browse_cells.h"
 #include "ui/clients_table_test_support.h"
+#include "ui/controls_demo_test_support.h"
 #include "ui/dialog.h"
+#include "ui/font.h"
 #include "ui/get.h"
 #include "ui/multiget.h"
 #include "ui/ui_test_support.h"
@@ -304,6 +306,104 @@ TEST_F(GridWindowTest, TheListFormShowsItsGridWithTheSortMarkBesideItsFields) {
         const QDir dir(QStringLiteral(PALOMBRA_BUILD_DIR "/artefacts"));
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
         EXPECT_TRUE(all.save(dir.filePath(QStringLiteral("grid_form.png"))));
+    });
+}
+
+
+QColor qColor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+constexpr COLORREF kYellow = RGB(255, 255, 160), kGreen = RGB(160, 230, 160), kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(200, 0, 0);
+
+TEST(GridColors, RowAndCellColoursAndAColumnFontArePaintedWhereTheyBelong) {
+    using namespace ui::controls_testing;
+    DemoForm f;
+    const xbase::Array aNames = {Value::text("Rossi"), Value::text("Bianchi"), Value::text("Verdi"),
+                                 Value::text("Neri"), Value::text("Gialli"), Value::text("Russo")};
+    TWBrowse* oBrw = nullptr;
+    BrowseArgs b;
+    b.bLine = [&](TWBrowse& self) {
+        const Value& v = aNames[std::size_t(self.nAt() - 1)];
+        return xbase::Array{v, v};
+    };
+    b.aHeaders = {"NOME", "COPIA"};
+    b.aColSizes = {110, 110};
+    oBrw = f.BindGrid(std::move(b));
+    oBrw->SetArray(aNames);
+    f.Run([&] {
+        SetFocus(oBrw->hWnd);
+        ASSERT_TRUE(settle([&] { return GetFocus() == oBrw->hWnd; }));
+        const BrowseGeometry& g = oBrw->oNav.oGeom;
+        // A point of a cell's background, clear of its text, and a point of its text band.
+        auto backAt = [&](int nRow, int nCol) {
+            const RECT r = CellBackground(g, nRow, g.Columns()[std::size_t(nCol - 1)], oBrw->lCellLines);
+            return QPoint(int(r.right) - 3, int(r.top + r.bottom) / 2);
+        };
+        struct Case {
+            const char* cWhat;
+            std::function<void()> set;
+            // Expected background of screen rows 2..6 in each column, read with the source on them.
+            std::function<COLORREF(long nAt, int nCol)> expected;
+        };
+        const Case aCases[] = {
+            {"row colours: odd records yellow",
+             [&] {
+                 oBrw->lCellColor = false;
+                 oBrw->bClrPane = [&](int nCol, int) {
+                     EXPECT_EQ(nCol, 0);
+                     return oBrw->nAt() % 2 ? kYellow : kWhite;
+                 };
+             },
+             [](long nAt, int) { return nAt % 2 ? kYellow : kWhite; }},
+            {"cell colours: the second column green",
+             [&] {
+                 oBrw->lCellColor = true;
+                 oBrw->bClrPane = [](int nCol, int) { return nCol == 2 ? kGreen : kWhite; };
+             },
+             [](long, int nCol) { return nCol == 2 ? kGreen : kWhite; }},
+            {"cell colours by record and column",
+             [&] {
+                 oBrw->lCellColor = true;
+                 oBrw->bClrPane = [&](int nCol, int) { return nCol == 1 && oBrw->nAt() == 4 ? kYellow : kGreen; };
+             },
+             [](long nAt, int nCol) { return nCol == 1 && nAt == 4 ? kYellow : kGreen; }},
+        };
+        for (const Case& c : aCases) {
+            SCOPED_TRACE(c.cWhat);
+            c.set();
+            oBrw->DrawBrowse();
+            const QImage img = shot(oBrw->hWnd);
+            for (int nRow = 2; nRow <= 6; ++nRow)
+                for (int nCol = 1; nCol <= 2; ++nCol) {
+                    SCOPED_TRACE(nRow * 10 + nCol);
+                    EXPECT_EQ(img.pixelColor(backAt(nRow, nCol)), qColor(c.expected(nRow, nCol)));
+                }
+            // The selected row keeps the focus colours.
+            EXPECT_EQ(img.pixelColor(backAt(1, 1)), qColor(oBrw->nClrBackFocus));
+        }
+        // A row's text colour from its callable; another column's text drawn in its own font.
+        oBrw->bClrPane = nullptr;
+        oBrw->lCellColor = false;
+        oBrw->bClrText = [](int, int) { return kRed; };
+        oBrw->DrawBrowse();
+        const QImage plain = shot(oBrw->hWnd);
+        const RECT text = CellTextBox(g, 3, g.Columns()[1]);
+        const QRect band(int(text.left), int(text.top), int(text.right - text.left), int(text.bottom - text.top));
+        bool lRed = false;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor p = plain.pixelColor(x, y);
+                lRed = lRed || (p.red() > 150 && p.green() < 60 && p.blue() < 60);
+            }
+        EXPECT_TRUE(lRed);
+        auto oBig = std::make_shared<TFont>("Arial", 0, -16, false, true);
+        oBrw->bFont = [&](int nCol) { return nCol == 2 ? oBig : nullptr; };
+        oBrw->DrawBrowse();
+        const QImage bold = shot(oBrw->hWnd);
+        EXPECT_NE(bold.copy(band), plain.copy(band));
+        const RECT first = CellTextBox(g, 3, g.Columns()[0]);
+        const QRect firstBand(int(first.left), int(first.top), int(first.right - first.left), int(first.bottom - first.top));
+        EXPECT_EQ(bold.copy(firstBand), plain.copy(firstBand));
     });
 }
 

@@ -9,6 +9,7 @@
 #include "xbase/blanks.h"
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
+#include "ui/scrollbar.h"
 #include "ui/window_state.h"
 
 namespace ui {
@@ -62,6 +63,12 @@ void TWindow::New(const WindowArgs& a) {
     SetColor(a.nClrFore ? a.nClrFore : GetSysColor(COLOR_WINDOWTEXT),
              a.nClrBack ? a.nClrBack : GetSysColor(COLOR_WINDOW), a.oBrush);
     if (a.oMenu) SetMenu(a.oMenu);
+    if (style & WS_VSCROLL) oVScroll = TScrollBar::WinNew(*this);
+    if (style & WS_HSCROLL) {
+        ScrollBarArgs h;
+        h.lVertical = false;
+        oHScroll = TScrollBar::WinNew(*this, std::move(h));
+    }
     GetFont();
     SETWNDDEFAULT(this);
 }

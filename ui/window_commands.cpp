@@ -9,6 +9,7 @@
 #include "ui/dialog.h"
 #include "ui/hot_keys.h"
 #include "ui/mnemonic.h"
+#include "ui/scrollbar.h"
 #include "ui/window_state.h"
 
 namespace ui {

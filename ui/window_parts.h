@@ -2,7 +2,7 @@
 // resources (font, brush, icon, cursor), the menu (ui/menu.h), and the button bar, message bar
 // and scroll bars.
 // The window core routes commands, keys, menu selections and scrolling to these methods; the
-// classes that implement the parts derive from the bases declared here.
+// classes that implement the bars derive from the bases declared here.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,8 @@ class TBrush;
 class TIcon;
 class TCursor;
 class TControl;
+// A window's own scroll bars as objects (ui/scrollbar.h).
+class TScrollBar;
 
 // The message bar at the bottom of a window.
 class TMsgBar {
@@ -28,19 +30,6 @@ public:
     virtual void SetMsg(const std::string& cText) = 0;
     // Fits the bar to its window's new size.
     virtual void Adjust() = 0;
-};
-
-// A window's own scroll bar as an object.
-class TScrollBar {
-public:
-    virtual ~TScrollBar() = default;
-    virtual void GoUp() = 0;
-    virtual void GoDown() = 0;
-    virtual void PageUp() = 0;
-    virtual void PageDown() = 0;
-    virtual void ThumbPos(int nPos) = 0;
-    virtual void ThumbTrack(int nPos) = 0;
-    virtual void Destroy() = 0;
 };
 
 // The button bar at the top of a window: its buttons, looked at for Alt+letter and unhighlighted
