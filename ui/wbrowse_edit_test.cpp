@@ -92,8 +92,8 @@ TEST(GridEditing, EnterWritesTheEditedCellBackAndEscapeLeavesItAsItWas) {
                 if (*s.cPicture) {
                     EXPECT_EQ(GetWindowText(hField).find(','), std::string::npos);
                 }
-                typeText(s.cTyped);
-                pressKey(s.endKey);
+                QTest::keyClicks(inputOf(hField), QString::fromLatin1(s.cTyped));
+                QTest::keyClick(inputOf(hField), s.endKey);
             });
             QTest::mouseDClick(mouseOf(oBrw->hWnd), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
             SYSREFRESH();

@@ -397,7 +397,7 @@ TEST(GridColors, RowAndCellColoursAndAColumnFontArePaintedWhereTheyBelong) {
             }
         EXPECT_TRUE(lRed);
         auto oBig = std::make_shared<TFont>("Arial", 0, -16, false, true);
-        oBrw->bFont = [&](int nCol) { return nCol == 2 ? oBig : nullptr; };
+        oBrw->bFont = [oBig](int nCol) { return nCol == 2 ? oBig : nullptr; };
         oBrw->DrawBrowse();
         const QImage bold = shot(oBrw->hWnd);
         EXPECT_NE(bold.copy(band), plain.copy(band));
