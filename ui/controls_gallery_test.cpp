@@ -87,7 +87,10 @@ TEST(ControlsGallery, TheFormOfSimpleControlsWorksTogetherAndIsKeptAsAPicture) {
     bar.bPageDown = follow;
     bar.bPageUp = follow;
     oBar = TScrollBar::ReDefine(kHorzBar, f.oDlg, bar);
-    TScrollBar::ReDefine(kVertBar, f.oDlg);
+    ScrollBarArgs vert;
+    vert.nMin = 0;
+    vert.nMax = 100;
+    TScrollBar::ReDefine(kVertBar, f.oDlg, vert);
 
     f.Run([&] {
         SetFocus(oBrw->hWnd);
@@ -97,6 +100,10 @@ TEST(ControlsGallery, TheFormOfSimpleControlsWorksTogetherAndIsKeptAsAPicture) {
         SYSREFRESH();
         EXPECT_EQ(oBrw->nAt(), 3);
         EXPECT_EQ(oName->GetText(), "Verdi Luca");
+        // The grid's own bar object holds the row's position over the list's length.
+        ASSERT_NE(oBrw->oVScroll, nullptr);
+        EXPECT_EQ(oBrw->oVScroll->GetPos(), 3);
+        EXPECT_EQ(oBrw->oVScroll->nMax, 8);
         // Three lines and a page along the bar: the progress and the text follow it.
         QScrollBar* q = controlBar(oBar->hWnd);
         for (int n = 0; n < 3; ++n) q->triggerAction(QAbstractSlider::SliderSingleStepAdd);

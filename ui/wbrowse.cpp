@@ -14,6 +14,7 @@
 #include "ui/browse_cells.h"
 #include "ui/control_place.h"
 #include "ui/font.h"
+#include "ui/scrollbar.h"
 #include "ui/table_skipper.h"
 
 namespace ui {
@@ -131,6 +132,14 @@ void TWBrowse::Initiate(HWND hDlg) {
 }
 
 void TWBrowse::Default() {
+    // The grid's own bars as objects: the vertical one holds the selected row's logical
+    // position over 1..length, the horizontal one the first column shown.
+    if (!oVScroll) oVScroll = TScrollBar::WinNew(*this);
+    if (!oHScroll && oNav.lHScroll) {
+        ScrollBarArgs h;
+        h.lVertical = false;
+        oHScroll = TScrollBar::WinNew(*this, std::move(h));
+    }
     oNav.bLine = [this] { return bLine ? bLine(*this) : xbase::Array{}; };
     oNav.bRowColors = [this](int nRow) { return ReadColors(nRow); };
     if (!oNav.Source()) oNav.SetSource(oSource_.get());
@@ -171,12 +180,13 @@ Reply TWBrowse::ReSize(int nSizeType, int nWidthArg, int nHeightArg) {
 
 void TWBrowse::SyncBars() {
     if (!hWnd) return;
-    SetScrollRange(hWnd, SB_VERT, 1, int(std::max(1L, oNav.nVMax())), false);
-    SetScrollPos(hWnd, SB_VERT, int(oNav.nVPos()), true);
-    if (oNav.lHScroll) {
-        SetScrollRange(hWnd, SB_HORZ, 1, std::max(1, oNav.nHMax()), false);
-        SetScrollPos(hWnd, SB_HORZ, oNav.nHPos(), true);
-    }
+    auto follow = [](TScrollBar* oBar, int nMaxArg, int nPos) {
+        if (!oBar) return;
+        if (oBar->nMax != nMaxArg || oBar->nMin != 1) oBar->SetRange(1, nMaxArg);
+        oBar->SetPos(nPos);
+    };
+    follow(oVScroll, int(std::max(1L, oNav.nVMax())), int(oNav.nVPos()));
+    if (oNav.lHScroll) follow(oHScroll, std::max(1, oNav.nHMax()), oNav.nHPos());
 }
 
 void TWBrowse::Stabilize(bool lFocus) {
