@@ -11,6 +11,7 @@
 #include "platform/gui/win_scroll.h"
 #include "storage/commands.h"
 #include "ui/array_skipper.h"
+#include "ui/bitmap_draw.h"
 #include "ui/browse_cells.h"
 #include "ui/control_place.h"
 #include "ui/font.h"
@@ -113,6 +114,12 @@ TWBrowse* TWBrowse::New(TWindow& oContainer, int nTopArg, int nLeftArg, int nWid
     o->Register(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
     return PlaceControl(std::move(owned), oContainer, &TWBrowse::Join, nTopArg, nLeftArg, nTopArg + nHeightArg - 1,
                         nLeftArg + nWidthArg - 1, kBrowseStyle);
+}
+
+void TWBrowse::SetBkgBmp(HBITMAP hBitmap) {
+    hBkgBmp = hBitmap;
+    oNav.lBkgPicture = hBitmap != nullptr;
+    DrawBrowse();
 }
 
 void TWBrowse::SetArray(const xbase::Array& aList) {
@@ -267,6 +274,12 @@ void TWBrowse::PaintAll(HDC hTarget, const std::vector<BrowseRow>& aRows) {
     DeleteObject(hBack);
     const HGDIOBJ hOldFont = SelectObject(hDC, toGdiObject(oFont->hFont));
     if (oNav.oGeom.lHeaders()) PaintHeader(hDC);
+    if (hBkgBmp) {
+        const BrowseGeometry& g = oNav.oGeom;
+        const int nTop = g.lHeaders() ? g.nTextHeight + 2 : 0;
+        const int nHScroll = oNav.lHScroll ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        PALBMPDRAW(hDC, nTop, 0, hBkgBmp, g.nUsableWidth(), int(r.bottom - r.top) - nTop - nHScroll - 4);
+    }
     for (std::size_t n = 0; n < aRows.size(); ++n) {
         const int nRow = int(n) + 1;
         const bool lSel = nRow == oNav.nRowPos;
@@ -336,6 +349,9 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
         }
         return std::pair(nFore, nBack);
     };
+    // Over a background picture only cells with colours of their own are filled; the selected
+    // row too only in cell colour mode.
+    const bool lFill = !hBkgBmp || (lSelected ? lCellColor : bool(bClrPane));
     const HGDIOBJ hOldFont = SelectObject(hTarget, toGdiObject(oFont->hFont));
     SetBkMode(hTarget, TRANSPARENT);
     std::optional<PenScope> pen;
@@ -345,22 +361,19 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
         const std::size_t i = std::size_t(c.nCol - 1);
         const RECT back = CellBackground(g, nRow, c, lCellLines);
         const auto [nFore, nBack] = colorsOf(c.nCol);
-        SetBkColor(hTarget, nBack);
-        ExtTextOutA(hTarget, back.left, back.top, ETO_OPAQUE, &back, "", 0, nullptr);
+        if (lFill) {
+            SetBkColor(hTarget, nBack);
+            ExtTextOutA(hTarget, back.left, back.top, ETO_OPAQUE, &back, "", 0, nullptr);
+        }
         const Justify j = i < aJustify.size() ? JustifyOf(aJustify[i]) : Justify::Left;
         if (i < oRow.aValues.size()) {
             const xbase::Value& v = oRow.aValues[i];
             if (v.isNumber()) {
                 // A number in a row is a bitmap handle, drawn as a picture.
                 const auto hBmp = reinterpret_cast<HBITMAP>(std::uintptr_t(v.asNumber()));
-                BITMAP bm{};
-                if (GetObjectA(hBmp, sizeof bm, &bm)) {
-                    const POINT at = CellBitmapOrigin(g, nRow, c, j, int(bm.bmWidth), int(bm.bmHeight));
-                    HDC hMem = CreateCompatibleDC(hTarget);
-                    const HGDIOBJ hOldBmp = SelectObject(hMem, toGdiObject(hBmp));
-                    BitBlt(hTarget, at.x, at.y, int(bm.bmWidth), int(bm.bmHeight), hMem, 0, 0, SRCCOPY);
-                    SelectObject(hMem, hOldBmp);
-                    DeleteDC(hMem);
+                if (const int nBmpWidth = NBMPWIDTH(hBmp)) {
+                    const POINT at = CellBitmapOrigin(g, nRow, c, j, nBmpWidth, NBMPHEIGHT(hBmp));
+                    DRAWBITMAP(hTarget, hBmp, int(at.y), int(at.x));
                 }
             } else {
                 SetTextColor(hTarget, nFore);

@@ -61,6 +61,10 @@ public:
     bool lCellColor = false;
     // Per column: the font its header and cells are drawn in; nothing: the grid's.
     std::function<std::shared_ptr<TFont>(int nCol)> bFont;
+    // A picture drawn under the rows (set through SetBkgBmp; the caller keeps it alive). Over it
+    // every move repaints the whole grid, and rows are not filled unless they have colours.
+    platform::HBITMAP hBkgBmp = nullptr;
+    void SetBkgBmp(platform::HBITMAP hBitmap);
 
     // The grid's rows, columns and selection; its geometry follows the window.
     BrowseNavigator oNav;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "platform/gui/gdi.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/win_object.h"
 #include "platform/gui/win_scroll.h"
@@ -405,6 +406,72 @@ TEST(GridColors, RowAndCellColoursAndAColumnFontArePaintedWhereTheyBelong) {
         const QRect firstBand(int(first.left), int(first.top), int(first.right - first.left), int(first.bottom - first.top));
         EXPECT_EQ(bold.copy(firstBand), plain.copy(firstBand));
     });
+}
+
+TEST(GridColors, ABackgroundPictureShowsUnderRowsWithoutColoursAndEveryMoveRepaintsOverIt) {
+    using namespace ui::controls_testing;
+    constexpr COLORREF kMagenta = RGB(255, 0, 255);
+    DemoForm f;
+    const xbase::Array aNames = {Value::text("Rossi"), Value::text("Bianchi"), Value::text("Verdi"),
+                                 Value::text("Neri")};
+    long nReads = 0;
+    BrowseArgs b;
+    b.bLine = [&](TWBrowse& self) {
+        ++nReads;
+        return xbase::Array{aNames[std::size_t(self.nAt() - 1)]};
+    };
+    b.aHeaders = {"NOME"};
+    b.aColSizes = {150};
+    TWBrowse* oBrw = f.BindGrid(std::move(b));
+    oBrw->SetArray(aNames);
+    // A small picture of one colour, stretched under the rows.
+    HDC hScreen = GetDC(nullptr);
+    HBITMAP hPicture = CreateCompatibleBitmap(hScreen, 8, 8);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    const HGDIOBJ hOld = SelectObject(hMem, toGdiObject(hPicture));
+    HBRUSH hBrush = CreateSolidBrush(kMagenta);
+    RECT all{0, 0, 8, 8};
+    FillRect(hMem, &all, hBrush);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBrush);
+    DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    f.Run([&] {
+        SetFocus(oBrw->hWnd);
+        ASSERT_TRUE(settle([&] { return GetFocus() == oBrw->hWnd; }));
+        const BrowseGeometry& g = oBrw->oNav.oGeom;
+        auto backAt = [&](int nRow) {
+            const RECT r = CellBackground(g, nRow, g.Columns().front(), oBrw->lCellLines);
+            return QPoint(int(r.right) - 3, int(r.top + r.bottom) / 2);
+        };
+        oBrw->SetBkgBmp(hPicture);
+        QImage img = shot(oBrw->hWnd);
+        for (int nRow = 1; nRow <= 4; ++nRow) EXPECT_EQ(img.pixelColor(backAt(nRow)), qColor(kMagenta)) << nRow;
+        // Below the last row the picture goes on.
+        EXPECT_EQ(img.pixelColor(backAt(6)), qColor(kMagenta));
+        // A move by one row repaints every row over the picture.
+        nReads = 0;
+        QTest::keyClick(inputOf(oBrw->hWnd), Qt::Key_Down);
+        SYSREFRESH();
+        EXPECT_EQ(oBrw->nAt(), 2);
+        EXPECT_EQ(nReads, 4);
+        // Rows with a colour of their own are filled over the picture; the selected row is not.
+        oBrw->bClrPane = [](int, int) { return kYellow; };
+        oBrw->DrawBrowse();
+        img = shot(oBrw->hWnd);
+        EXPECT_EQ(img.pixelColor(backAt(1)), qColor(kYellow));
+        EXPECT_EQ(img.pixelColor(backAt(2)), qColor(kMagenta));
+        EXPECT_EQ(img.pixelColor(backAt(3)), qColor(kYellow));
+        // Without the picture a one-row move reads only the row entered.
+        oBrw->bClrPane = nullptr;
+        oBrw->SetBkgBmp(nullptr);
+        nReads = 0;
+        QTest::keyClick(inputOf(oBrw->hWnd), Qt::Key_Down);
+        SYSREFRESH();
+        EXPECT_EQ(nReads, 1);
+        EXPECT_EQ(shot(oBrw->hWnd).pixelColor(backAt(2)), qColor(kWhite));
+    });
+    DeleteObject(hPicture);
 }
 
 }  // namespace
