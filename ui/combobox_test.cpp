@@ -163,5 +163,24 @@ TEST(ComboBox, AnEditableBoxFiltersTypingThroughItsPictureAndStoresWhatItShows) 
     });
 }
 
+TEST(ComboBox, ABoxMadeInCodeInAWindowShowsItsItemsWithTheValueChosen) {
+    application();
+    auto oWnd = std::make_unique<TWindow>();
+    oWnd->New({});
+    Value vPrinter = Value::text("Aghi");
+    ComboArgs a;
+    a.aItems = {"PDF", "Aghi", "Laser"};
+    a.nWidth = 150;
+    TComboBox* o = TComboBox::New(10, 10, VarAccessor(vPrinter), *oWnd, a);
+    ASSERT_NE(o->hWnd, nullptr);
+    EXPECT_EQ(GetClassName(o->hWnd), "COMBOBOX");
+    EXPECT_EQ(GetParent(o->hWnd), oWnd->hWnd);
+    EXPECT_EQ(o->nWidth(), 150);
+    EXPECT_EQ(boxOf(*o)->count(), 3);
+    EXPECT_FALSE(boxOf(*o)->isEditable());
+    EXPECT_EQ(o->nAt(), 2);
+    EXPECT_EQ(o->GetText(), "Aghi");
+}
+
 }  // namespace
 }  // namespace ui

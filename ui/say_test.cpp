@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/font.h"
 #include "xbase/date.h"
 #include "ui/controls_demo_test_support.h"
 
@@ -81,19 +82,14 @@ TEST(Say, SetTextDrawsTheTextInTheColourItsCallableGivesAndAWideningTextGrows) {
         const QImage blank = shot(o->hWnd);
         o->SetText(Value::text("Posizione 1"));
         EXPECT_EQ(o->GetText(), "Posizione 1");
-        settle([] { return false; });
-        const QImage red = shot(o->hWnd);
-        EXPECT_NE(red, blank);
         EXPECT_FALSE(shows(blank, RGB(200, 0, 0)));
-        EXPECT_TRUE(shows(red, RGB(200, 0, 0)));
+        EXPECT_TRUE(settle([&] { return shows(shot(o->hWnd), RGB(200, 0, 0)); }));
         // The colour callable is read again on Refresh.
         nColor = RGB(0, 0, 200);
         o->bGet = [](TSay&) { return Value::text("Posizione 2"); };
         o->Refresh();
-        settle([] { return false; });
-        const QImage blue = shot(o->hWnd);
-        EXPECT_TRUE(shows(blue, RGB(0, 0, 200)));
-        EXPECT_FALSE(shows(blue, RGB(200, 0, 0)));
+        EXPECT_TRUE(settle([&] { return shows(shot(o->hWnd), RGB(0, 0, 200)); }));
+        EXPECT_FALSE(shows(shot(o->hWnd), RGB(200, 0, 0)));
         // A longer text widens the control to the text and some room.
         const int nBefore = o->nWidth();
         const std::string cLong(60, 'W');
@@ -114,6 +110,38 @@ TEST(Say, OnlyAClickableTextAnswersTheHitTestAndShowsTheHand) {
         ASSERT_NE(oName->oCursor, nullptr);
         EXPECT_EQ(oPos->oCursor, nullptr);
     });
+}
+
+TEST(Say, ATextMadeInCodeTakesTheWidthOfItsTextTheHeightOfItsFontAndTheWindowsColours) {
+    application();
+    auto oWnd = std::make_unique<TWindow>();
+    WindowArgs w;
+    w.nClrBack = RGB(240, 230, 200);
+    oWnd->New(w);
+    auto oBig = std::make_shared<TFont>("Arial", 0, -20);
+    struct Case {
+        const char* cText;
+        SayArgs args;
+        int nHeight;  // pixels: the font's height and 3
+    };
+    SayArgs big;
+    big.oFont = oBig;
+    SayArgs sunken;
+    sunken.lSunken = true;
+    sunken.nWidth = 120;
+    const Case aCases[] = {{"Totale", {}, 18}, {"Totale generale", big, 23}, {"Riquadro", sunken, 18}};
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.cText);
+        const std::string cText = c.cText;
+        TSay* o = TSay::New(10, 20, [cText](TSay&) { return Value::text(cText); }, *oWnd, c.args);
+        ASSERT_NE(o->hWnd, nullptr);
+        EXPECT_EQ(GetClassName(o->hWnd), "STATIC");
+        EXPECT_EQ(o->GetText(), cText);
+        EXPECT_EQ(o->nWidth(), c.args.nWidth ? c.args.nWidth : oWnd->GetWidth(cText, c.args.oFont));
+        EXPECT_EQ(o->nHeight(), c.nHeight);
+        EXPECT_EQ(o->nClrPane, RGB(240, 230, 200));
+        EXPECT_EQ((o->nExStyle & 0x200) != 0, c.args.lSunken);
+    }
 }
 
 }  // namespace
