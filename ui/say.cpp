@@ -130,7 +130,7 @@ void TSay::SetText(const xbase::Value& value) {
 void TSay::Refresh() {
     if (bClrText) nClrText = bClrText();
     if (bGet) SetText(bGet(*this));
-    InvalidateRect(hWnd, nullptr, true);
+    if (hWnd) InvalidateRect(hWnd, nullptr, true);
 }
 
 }  // namespace ui
