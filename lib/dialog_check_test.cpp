@@ -9,7 +9,7 @@
 #include "lib/prompt_test_support.h"
 #include "platform/gui/win_constants.h"
 #include "platform/gui/win_message.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/widget_access.h"
 #include "platform/gui/win_window.h"
 #include "ui/get.h"
 #include "ui/set_get.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/cp1252.h"
+#include "platform/gui/widget_access.h"
 #include "ui/ui_test_support.h"
 
 namespace lib::testing {
@@ -53,16 +53,16 @@ inline void answerBox(ShownBox& shown, std::string press, std::function<void()> 
             return;
         }
         shown.shown = true;
-        shown.text = platform::toCp1252(box->text());
-        shown.title = platform::toCp1252(box->windowTitle());
+        shown.text = platform::cp1252Of(box->text());
+        shown.title = platform::cp1252Of(box->windowTitle());
         shown.icon = box->icon();
         shown.buttons.clear();
-        for (QAbstractButton* b : box->buttons()) shown.buttons.push_back(platform::toCp1252(b->text()));
+        for (QAbstractButton* b : box->buttons()) shown.buttons.push_back(platform::cp1252Of(b->text()));
         std::sort(shown.buttons.begin(), shown.buttons.end());
-        shown.defaultButton = box->defaultButton() ? platform::toCp1252(box->defaultButton()->text()) : "";
+        shown.defaultButton = box->defaultButton() ? platform::cp1252Of(box->defaultButton()->text()) : "";
         if (look) look();
         for (QAbstractButton* b : box->buttons())
-            if (platform::toCp1252(b->text()) == press) {
+            if (platform::cp1252Of(b->text()) == press) {
                 QTest::mouseClick(b, Qt::LeftButton);
                 return;
             }

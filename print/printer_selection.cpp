@@ -50,7 +50,7 @@ HDC PRINTERSETUP(HWND hWndOwner)
     platform::PRINTDLG pd;
     pd.hwndOwner = hWndOwner ? hWndOwner : platform::GetActiveWindow();
     pd.devMode = selection().mode;
-    if (!platform::PrintSetupDialog(&pd)) return nullptr;
+    if (!platform::printSetupDialog(&pd)) return nullptr;
     selection().mode = pd.devMode;
     return GETPRINTDEFAULT();
 }

@@ -23,7 +23,7 @@
 #include "lib/net_error.h"
 #include "lib/orders.h"
 #include "lib/table_open.h"
-#include "platform/gui/cp1252.h"
+#include "platform/gui/widget_access.h"
 #include "records/clients.h"
 #include "records/machines.h"
 #include "storage/commands.h"

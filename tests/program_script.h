@@ -22,8 +22,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/cp1252.h"
-#include "platform/gui/win_object.h"
+#include "platform/gui/widget_access.h"
 #include "platform/gui/win_window.h"
 #include "ui/dialog.h"
 #include "ui/ui_test_support.h"
@@ -55,7 +54,7 @@ inline QMessageBox* shownBox() { return qobject_cast<QMessageBox*>(QApplication:
 inline std::string boxText()
 {
     QMessageBox* box = shownBox();
-    return box ? platform::toCp1252(box->text()) : std::string();
+    return box ? platform::cp1252Of(box->text()) : std::string();
 }
 
 // Presses the button of the message box with that text.
@@ -64,7 +63,7 @@ inline void pressBoxButton(const std::string& cText)
     QMessageBox* box = shownBox();
     ASSERT_NE(box, nullptr);
     for (QAbstractButton* b : box->buttons()) {
-        if (platform::toCp1252(b->text()) == cText) {
+        if (platform::cp1252Of(b->text()) == cText) {
             QTest::mouseClick(b, Qt::LeftButton);
             return;
         }
@@ -113,7 +112,7 @@ inline void clickMenu(HWND hWnd, const char* cTitle)
     ASSERT_TRUE(w && w->menuBar);
     QMenuBar* bar = w->menuBar;
     for (QAction* a : bar->actions()) {
-        if (platform::toCp1252(a->text()) == cTitle) {
+        if (platform::cp1252Of(a->text()) == cTitle) {
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
             return;
         }

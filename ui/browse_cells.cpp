@@ -1,11 +1,20 @@
 // Placement of the grid's cell and header drawing.
 #include "ui/browse_cells.h"
 
+#include <algorithm>
+
 #include "xbase/ascii_case.h"
 #include "xbase/blanks.h"
 #include "platform/gui/gdi_defs.h"
 
 namespace ui {
+
+namespace {
+
+// Room an in-place edit leaves at the right of the window for the scroll bar.
+constexpr int kEditRoom = 18;
+
+}  // namespace
 
 using platform::POINT;
 using platform::RECT;
@@ -61,6 +70,16 @@ std::array<POINT, 3> CellLines(const BrowseGeometry& g, int nRow, const BrowseCo
 {
     const PixelSpan s = g.RowSpan(nRow);
     return {POINT{c.nLeft - 2, s.nTop}, POINT{c.nLeft - 2, s.nBottom}, POINT{c.nRight, s.nBottom}};
+}
+
+RECT ABRWPOSRECT(const BrowseGeometry& g, int nRow, int nCol)
+{
+    for (const BrowseColumn& c : g.Columns()) {
+        if (c.nCol != nCol) continue;
+        const PixelSpan s = g.RowSpan(nRow);
+        return {c.nLeft, s.nTop, std::min(c.nRight, g.nWidth - kEditRoom), s.nBottom};
+    }
+    return {};
 }
 
 HeaderBoxes HeaderLayout(const BrowseGeometry& g, const BrowseColumn& c)

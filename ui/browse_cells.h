@@ -36,6 +36,11 @@ platform::POINT CellBitmapOrigin(const BrowseGeometry& g, int nRow, const Browse
 // The grid lines of a cell: down its left side, then along its bottom to its right edge.
 std::array<platform::POINT, 3> CellLines(const BrowseGeometry& g, int nRow, const BrowseColumn& c);
 
+// The cell of row nRow in column nCol where an in-place edit goes (ABRWPOSRECT), in client
+// coordinates: the row's cell band, from the column's left edge to its right one, kept clear of
+// the vertical scroll bar. A column not drawn gives an empty rectangle.
+platform::RECT ABRWPOSRECT(const BrowseGeometry& g, int nRow, int nCol);
+
 // A column header: the black outer box, the raised box inside it, the text box, and the sort
 // mark's corners (a small triangle pointing down at the right end).
 struct HeaderBoxes {

@@ -10,6 +10,7 @@
 #include "platform/gui/gdi_syscolor.h"
 #include "platform/gui/menu_menus.h"
 #include "platform/gui/win_message.h"
+#include "ui/combobox.h"
 #include "ui/control.h"
 #include "ui/fatal_stop.h"
 #include "ui/window_state.h"
@@ -355,7 +356,10 @@ Reply TDialog::Command(WPARAM nWParam, LPARAM nLParam) {
             }
         }
         return 0;
-    case CBN_EDITUPDATE: SendMessage(hCtl, WMF_CHANGE, 0, 0); return 0;
+    case CBN_EDITUPDATE:
+        SendMessage(hCtl, WMF_CHANGE, 0, 0);
+        if (auto* oCombo = dynamic_cast<TComboBox*>(controlOf(*this, hCtl))) oCombo->EditUpdate();
+        return 0;
     case CBN_CLOSEUP: SendMessage(hCtl, WMF_CLOSEUP, 0, 0); return 0;
     default: return std::nullopt;
     }

@@ -11,9 +11,11 @@
 #include "platform/gui/win_scroll.h"
 #include "storage/commands.h"
 #include "ui/array_skipper.h"
+#include "ui/bitmap_draw.h"
 #include "ui/browse_cells.h"
 #include "ui/control_place.h"
 #include "ui/font.h"
+#include "ui/scrollbar.h"
 #include "ui/table_skipper.h"
 
 namespace ui {
@@ -107,6 +109,12 @@ TWBrowse* TWBrowse::New(TWindow& oContainer, int nTopArg, int nLeftArg, int nWid
                         nLeftArg + nWidthArg - 1, kBrowseStyle);
 }
 
+void TWBrowse::SetBkgBmp(HBITMAP hBitmap) {
+    hBkgBmp = hBitmap;
+    oNav.lBkgPicture = hBitmap != nullptr;
+    DrawBrowse();
+}
+
 void TWBrowse::SetArray(const xbase::Array& aList) {
     oSource_ = std::make_unique<ArraySkipper>(aList);
     cAlias = "ARRAY";
@@ -124,7 +132,16 @@ void TWBrowse::Initiate(HWND hDlg) {
 }
 
 void TWBrowse::Default() {
+    // The grid's own bars as objects: the vertical one holds the selected row's logical
+    // position over 1..length, the horizontal one the first column shown.
+    if (!oVScroll) oVScroll = TScrollBar::WinNew(*this);
+    if (!oHScroll && oNav.lHScroll) {
+        ScrollBarArgs h;
+        h.lVertical = false;
+        oHScroll = TScrollBar::WinNew(*this, std::move(h));
+    }
     oNav.bLine = [this] { return bLine ? bLine(*this) : xbase::Array{}; };
+    oNav.bRowColors = [this](int nRow) { return ReadColors(nRow); };
     if (!oNav.Source()) oNav.SetSource(oSource_.get());
     Measure();
     oNav.Default();
@@ -163,12 +180,13 @@ Reply TWBrowse::ReSize(int nSizeType, int nWidthArg, int nHeightArg) {
 
 void TWBrowse::SyncBars() {
     if (!hWnd) return;
-    SetScrollRange(hWnd, SB_VERT, 1, int(std::max(1L, oNav.nVMax())), false);
-    SetScrollPos(hWnd, SB_VERT, int(oNav.nVPos()), true);
-    if (oNav.lHScroll) {
-        SetScrollRange(hWnd, SB_HORZ, 1, std::max(1, oNav.nHMax()), false);
-        SetScrollPos(hWnd, SB_HORZ, oNav.nHPos(), true);
-    }
+    auto follow = [](TScrollBar* oBar, int nMaxArg, int nPos) {
+        if (!oBar) return;
+        if (oBar->nMax != nMaxArg || oBar->nMin != 1) oBar->SetRange(1, nMaxArg);
+        oBar->SetPos(nPos);
+    };
+    follow(oVScroll, int(std::max(1L, oNav.nVMax())), int(oNav.nVPos()));
+    if (oNav.lHScroll) follow(oHScroll, std::max(1, oNav.nHMax()), oNav.nHPos());
 }
 
 void TWBrowse::Stabilize(bool lFocus) {
@@ -249,6 +267,12 @@ void TWBrowse::PaintAll(HDC hTarget, const std::vector<BrowseRow>& aRows) {
     DeleteObject(hBack);
     const HGDIOBJ hOldFont = SelectObject(hDC, oFont->hFont);
     if (oNav.oGeom.lHeaders()) PaintHeader(hDC);
+    if (hBkgBmp) {
+        const BrowseGeometry& g = oNav.oGeom;
+        const int nTop = g.lHeaders() ? g.nTextHeight + 2 : 0;
+        const int nHScroll = oNav.lHScroll ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        PALBMPDRAW(hDC, nTop, 0, hBkgBmp, g.nUsableWidth(), int(r.bottom - r.top) - nTop - nHScroll - 4);
+    }
     for (std::size_t n = 0; n < aRows.size(); ++n) {
         const int nRow = int(n) + 1;
         const bool lSel = nRow == oNav.nRowPos;
@@ -282,9 +306,7 @@ void TWBrowse::PaintHeader(HDC hTarget) {
         const std::size_t i = std::size_t(c.nCol - 1);
         if (i < g.aHeaders.size()) {
             const Justify j = i < aJustify.size() ? JustifyOf(aJustify[i]) : Justify::Left;
-            const std::string cText = TRIMDATA(g.aHeaders[i], Justify::Centre);
-            RECT box = b.oText;
-            DrawTextA(hTarget, cText.c_str(), int(cText.size()), &box, CellTextFormat(j));
+            DrawCellText(hTarget, c.nCol, TRIMDATA(g.aHeaders[i], Justify::Centre), b.oText, CellTextFormat(j));
         }
         if (c.nCol == nColOrder) {
             const auto& m = b.aSortMark;
@@ -304,16 +326,25 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
                         bool lLines) {
     const BrowseGeometry& g = oNav.oGeom;
     const bool lFocus = platform::GetFocus() == hWnd;
-    COLORREF nFore = nClrText.value_or(kBlack);
-    COLORREF nBack = nClrPane.value_or(kWhite);
-    if (oRow.aColors.size() >= 2 && oRow.aColors[0].isNumber() && oRow.aColors[1].isNumber()) {
-        nFore = COLORREF(oRow.aColors[0].asNumber());
-        nBack = COLORREF(oRow.aColors[1].asNumber());
-    }
-    if (lSelected) {
-        nFore = nClrForeFocus;
-        nBack = lFocus ? nClrBackFocus : kNoFocusBack;
-    }
+    // The colours of a cell: the grid's, the row's or the cell's as read, the focus colours
+    // on the selected row.
+    auto colorsOf = [&](int nCol) {
+        COLORREF nFore = nClrText.value_or(kBlack);
+        COLORREF nBack = nClrPane.value_or(kWhite);
+        const std::size_t i = oRow.aColors.size() > 2 ? std::size_t(2 * (nCol - 1)) : 0;
+        if (i + 1 < oRow.aColors.size() && oRow.aColors[i].isNumber() && oRow.aColors[i + 1].isNumber()) {
+            nFore = COLORREF(oRow.aColors[i].asNumber());
+            nBack = COLORREF(oRow.aColors[i + 1].asNumber());
+        }
+        if (lSelected) {
+            nFore = nClrForeFocus;
+            nBack = lFocus ? nClrBackFocus : kNoFocusBack;
+        }
+        return std::pair(nFore, nBack);
+    };
+    // Over a background picture only cells with colours of their own are filled; the selected
+    // row too only in cell colour mode.
+    const bool lFill = !hBkgBmp || (lSelected ? lCellColor : bool(bClrPane));
     const HGDIOBJ hOldFont = SelectObject(hTarget, oFont->hFont);
     SetBkMode(hTarget, TRANSPARENT);
     std::optional<PenScope> pen;
@@ -322,28 +353,25 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
         if (lCellOnly && c.nCol != oNav.nColAct) continue;
         const std::size_t i = std::size_t(c.nCol - 1);
         const RECT back = CellBackground(g, nRow, c, lCellLines);
-        SetBkColor(hTarget, nBack);
-        ExtTextOutA(hTarget, back.left, back.top, ETO_OPAQUE, &back, "", 0, nullptr);
+        const auto [nFore, nBack] = colorsOf(c.nCol);
+        if (lFill) {
+            SetBkColor(hTarget, nBack);
+            ExtTextOutA(hTarget, back.left, back.top, ETO_OPAQUE, &back, "", 0, nullptr);
+        }
         const Justify j = i < aJustify.size() ? JustifyOf(aJustify[i]) : Justify::Left;
         if (i < oRow.aValues.size()) {
             const xbase::Value& v = oRow.aValues[i];
             if (v.isNumber()) {
                 // A number in a row is a bitmap handle, drawn as a picture.
                 const auto hBmp = reinterpret_cast<HBITMAP>(std::uintptr_t(v.asNumber()));
-                BITMAP bm{};
-                if (GetObjectA(hBmp, sizeof bm, &bm)) {
-                    const POINT at = CellBitmapOrigin(g, nRow, c, j, int(bm.bmWidth), int(bm.bmHeight));
-                    HDC hMem = CreateCompatibleDC(hTarget);
-                    const HGDIOBJ hOldBmp = SelectObject(hMem, hBmp);
-                    BitBlt(hTarget, at.x, at.y, int(bm.bmWidth), int(bm.bmHeight), hMem, 0, 0, SRCCOPY);
-                    SelectObject(hMem, hOldBmp);
-                    DeleteDC(hMem);
+                if (const int nBmpWidth = NBMPWIDTH(hBmp)) {
+                    const POINT at = CellBitmapOrigin(g, nRow, c, j, nBmpWidth, NBMPHEIGHT(hBmp));
+                    DRAWBITMAP(hTarget, hBmp, int(at.y), int(at.x));
                 }
             } else {
-                const std::string cText = TRIMDATA(v.isText() ? v.asText() : std::string(), j);
-                RECT box = CellTextBox(g, nRow, c);
                 SetTextColor(hTarget, nFore);
-                DrawTextA(hTarget, cText.c_str(), int(cText.size()), &box, CellTextFormat(j));
+                DrawCellText(hTarget, c.nCol, TRIMDATA(v.isText() ? v.asText() : std::string(), j),
+                             CellTextBox(g, nRow, c), CellTextFormat(j));
             }
         }
         if (lLines) {
@@ -362,6 +390,26 @@ void TWBrowse::PaintRow(HDC hTarget, int nRow, const BrowseRow& oRow, bool lSele
     }
     pen.reset();
     SelectObject(hTarget, hOldFont);
+}
+
+xbase::Array TWBrowse::ReadColors(int nRow) const {
+    xbase::Array a;
+    if (!bClrText && !bClrPane) return a;
+    auto add = [&](int nCol) {
+        a.push_back(xbase::Value::number(bClrText ? bClrText(nCol, nRow) : nClrText.value_or(kBlack)));
+        a.push_back(xbase::Value::number(bClrPane ? bClrPane(nCol, nRow) : nClrPane.value_or(kWhite)));
+    };
+    if (!lCellColor) add(0);
+    else
+        for (int nCol = 1; nCol <= oNav.oGeom.nColumns(); ++nCol) add(nCol);
+    return a;
+}
+
+void TWBrowse::DrawCellText(HDC hTarget, int nCol, const std::string& cText, RECT box, UINT nFormat) const {
+    const std::shared_ptr<TFont> oColFont = bFont ? bFont(nCol) : nullptr;
+    const HGDIOBJ hOld = oColFont ? SelectObject(hTarget, oColFont->hFont) : nullptr;
+    DrawTextA(hTarget, cText.c_str(), int(cText.size()), &box, nFormat);
+    if (hOld) SelectObject(hTarget, hOld);
 }
 
 Reply TWBrowse::GotFocus(HWND hCtlLost) {

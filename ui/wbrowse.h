@@ -55,6 +55,16 @@ public:
     COLORREF nClrForeHead;
     COLORREF nClrForeFocus;
     COLORREF nClrBackFocus;
+    // Text and background colours read with the source on the row, in place of nClrText and
+    // nClrPane: once per row (nCol 0), or once per cell with lCellColor.
+    std::function<COLORREF(int nCol, int nRow)> bClrText, bClrPane;
+    bool lCellColor = false;
+    // Per column: the font its header and cells are drawn in; nothing: the grid's.
+    std::function<std::shared_ptr<TFont>(int nCol)> bFont;
+    // A picture drawn under the rows (set through SetBkgBmp; the caller keeps it alive). Over it
+    // every move repaints the whole grid, and rows are not filled unless they have colours.
+    platform::HBITMAP hBkgBmp = nullptr;
+    void SetBkgBmp(platform::HBITMAP hBitmap);
 
     // The grid's rows, columns and selection; its geometry follows the window.
     BrowseNavigator oNav;
@@ -106,6 +116,15 @@ public:
     // position again, repaints, runs bChange and, when asked, takes the focus.
     void Stabilize(bool lFocus = true);
 
+    // Edits the active cell in place: a borderless field over the cell, on a copy of the value
+    // (the cell's own when none is given) shown through the picture (its commas dropped),
+    // aligned as the column. Enter answers the edited value; Escape answers nothing. Writing
+    // the value back is the caller's.
+    std::optional<xbase::Value> EditColumn(std::optional<xbase::Value> uValue = std::nullopt,
+                                           std::string cPicture = {});
+    // Puts the editing form over the active cell and its field across the cell.
+    void AdjustEdit(TWindow& oForm, TWindow& oEdit);
+
 private:
     // Carries out a navigator's answer, then runs bChange and bColChange as it says.
     void Carry(const BrowseUpdate& u);
@@ -117,6 +136,10 @@ private:
     void PaintAll(HDC hDC, const std::vector<BrowseRow>& aRows);
     void PaintHeader(HDC hDC);
     void PaintRow(HDC hDC, int nRow, const BrowseRow& oRow, bool lSelected, bool lCellOnly, bool lLines);
+    // The colours of the current row (or of each of its cells) while the source stands on it.
+    xbase::Array ReadColors(int nRow) const;
+    // A column's text drawn in its own font when bFont gives one.
+    void DrawCellText(HDC hDC, int nCol, const std::string& cText, platform::RECT box, UINT nFormat) const;
     void DrawSelectedRow(bool lSelected);
     // Shifts the rows' area by one line: up (1) or down (-1).
     void ScrollRows(int nDir);

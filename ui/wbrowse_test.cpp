@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "platform/gui/gdi.h"
 #include "platform/gui/win_message.h"
 #include "platform/gui/widget_access.h"
 #include "platform/gui/win_scroll.h"
@@ -18,7 +19,9 @@
 #include "storage/table_test_support.h"
 #include "ui/browse_cells.h"
 #include "ui/clients_table_test_support.h"
+#include "ui/controls_demo_test_support.h"
 #include "ui/dialog.h"
+#include "ui/font.h"
 #include "ui/get.h"
 #include "ui/multiget.h"
 #include "ui/ui_test_support.h"
@@ -305,6 +308,170 @@ TEST_F(GridWindowTest, TheListFormShowsItsGridWithTheSortMarkBesideItsFields) {
         ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
         EXPECT_TRUE(all.save(dir.filePath(QStringLiteral("grid_form.png"))));
     });
+}
+
+
+QColor qColor(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+constexpr COLORREF kYellow = RGB(255, 255, 160), kGreen = RGB(160, 230, 160), kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(200, 0, 0);
+
+TEST(GridColors, RowAndCellColoursAndAColumnFontArePaintedWhereTheyBelong) {
+    using namespace ui::controls_testing;
+    DemoForm f;
+    const xbase::Array aNames = {Value::text("Rossi"), Value::text("Bianchi"), Value::text("Verdi"),
+                                 Value::text("Neri"), Value::text("Gialli"), Value::text("Russo")};
+    TWBrowse* oBrw = nullptr;
+    BrowseArgs b;
+    b.bLine = [&](TWBrowse& self) {
+        const Value& v = aNames[std::size_t(self.nAt() - 1)];
+        return xbase::Array{v, v};
+    };
+    b.aHeaders = {"NOME", "COPIA"};
+    b.aColSizes = {110, 110};
+    oBrw = f.BindGrid(std::move(b));
+    oBrw->SetArray(aNames);
+    f.Run([&] {
+        SetFocus(oBrw->hWnd);
+        ASSERT_TRUE(settle([&] { return GetFocus() == oBrw->hWnd; }));
+        const BrowseGeometry& g = oBrw->oNav.oGeom;
+        // A point of a cell's background, clear of its text, and a point of its text band.
+        auto backAt = [&](int nRow, int nCol) {
+            const RECT r = CellBackground(g, nRow, g.Columns()[std::size_t(nCol - 1)], oBrw->lCellLines);
+            return QPoint(int(r.right) - 3, int(r.top + r.bottom) / 2);
+        };
+        struct Case {
+            const char* cWhat;
+            std::function<void()> set;
+            // Expected background of screen rows 2..6 in each column, read with the source on them.
+            std::function<COLORREF(long nAt, int nCol)> expected;
+        };
+        const Case aCases[] = {
+            {"row colours: odd records yellow",
+             [&] {
+                 oBrw->lCellColor = false;
+                 oBrw->bClrPane = [&](int nCol, int) {
+                     EXPECT_EQ(nCol, 0);
+                     return oBrw->nAt() % 2 ? kYellow : kWhite;
+                 };
+             },
+             [](long nAt, int) { return nAt % 2 ? kYellow : kWhite; }},
+            {"cell colours: the second column green",
+             [&] {
+                 oBrw->lCellColor = true;
+                 oBrw->bClrPane = [](int nCol, int) { return nCol == 2 ? kGreen : kWhite; };
+             },
+             [](long, int nCol) { return nCol == 2 ? kGreen : kWhite; }},
+            {"cell colours by record and column",
+             [&] {
+                 oBrw->lCellColor = true;
+                 oBrw->bClrPane = [&](int nCol, int) { return nCol == 1 && oBrw->nAt() == 4 ? kYellow : kGreen; };
+             },
+             [](long nAt, int nCol) { return nCol == 1 && nAt == 4 ? kYellow : kGreen; }},
+        };
+        for (const Case& c : aCases) {
+            SCOPED_TRACE(c.cWhat);
+            c.set();
+            oBrw->DrawBrowse();
+            const QImage img = shot(oBrw->hWnd);
+            for (int nRow = 2; nRow <= 6; ++nRow)
+                for (int nCol = 1; nCol <= 2; ++nCol) {
+                    SCOPED_TRACE(nRow * 10 + nCol);
+                    EXPECT_EQ(img.pixelColor(backAt(nRow, nCol)), qColor(c.expected(nRow, nCol)));
+                }
+            // The selected row keeps the focus colours.
+            EXPECT_EQ(img.pixelColor(backAt(1, 1)), qColor(oBrw->nClrBackFocus));
+        }
+        // A row's text colour from its callable; another column's text drawn in its own font.
+        oBrw->bClrPane = nullptr;
+        oBrw->lCellColor = false;
+        oBrw->bClrText = [](int, int) { return kRed; };
+        oBrw->DrawBrowse();
+        const QImage plain = shot(oBrw->hWnd);
+        const RECT text = CellTextBox(g, 3, g.Columns()[1]);
+        const QRect band(int(text.left), int(text.top), int(text.right - text.left), int(text.bottom - text.top));
+        bool lRed = false;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const QColor p = plain.pixelColor(x, y);
+                lRed = lRed || (p.red() > 150 && p.green() < 60 && p.blue() < 60);
+            }
+        EXPECT_TRUE(lRed);
+        auto oBig = std::make_shared<TFont>("Arial", 0, -16, false, true);
+        oBrw->bFont = [oBig](int nCol) { return nCol == 2 ? oBig : nullptr; };
+        oBrw->DrawBrowse();
+        const QImage bold = shot(oBrw->hWnd);
+        EXPECT_NE(bold.copy(band), plain.copy(band));
+        const RECT first = CellTextBox(g, 3, g.Columns()[0]);
+        const QRect firstBand(int(first.left), int(first.top), int(first.right - first.left), int(first.bottom - first.top));
+        EXPECT_EQ(bold.copy(firstBand), plain.copy(firstBand));
+    });
+}
+
+TEST(GridColors, ABackgroundPictureShowsUnderRowsWithoutColoursAndEveryMoveRepaintsOverIt) {
+    using namespace ui::controls_testing;
+    constexpr COLORREF kMagenta = RGB(255, 0, 255);
+    DemoForm f;
+    const xbase::Array aNames = {Value::text("Rossi"), Value::text("Bianchi"), Value::text("Verdi"),
+                                 Value::text("Neri")};
+    long nReads = 0;
+    BrowseArgs b;
+    b.bLine = [&](TWBrowse& self) {
+        ++nReads;
+        return xbase::Array{aNames[std::size_t(self.nAt() - 1)]};
+    };
+    b.aHeaders = {"NOME"};
+    b.aColSizes = {150};
+    TWBrowse* oBrw = f.BindGrid(std::move(b));
+    oBrw->SetArray(aNames);
+    // A small picture of one colour, stretched under the rows.
+    HDC hScreen = GetDC(nullptr);
+    HBITMAP hPicture = CreateCompatibleBitmap(hScreen, 8, 8);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    const HGDIOBJ hOld = SelectObject(hMem, hPicture);
+    HBRUSH hBrush = CreateSolidBrush(kMagenta);
+    RECT all{0, 0, 8, 8};
+    FillRect(hMem, &all, hBrush);
+    SelectObject(hMem, hOld);
+    DeleteObject(hBrush);
+    DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    f.Run([&] {
+        SetFocus(oBrw->hWnd);
+        ASSERT_TRUE(settle([&] { return GetFocus() == oBrw->hWnd; }));
+        const BrowseGeometry& g = oBrw->oNav.oGeom;
+        auto backAt = [&](int nRow) {
+            const RECT r = CellBackground(g, nRow, g.Columns().front(), oBrw->lCellLines);
+            return QPoint(int(r.right) - 3, int(r.top + r.bottom) / 2);
+        };
+        oBrw->SetBkgBmp(hPicture);
+        QImage img = shot(oBrw->hWnd);
+        for (int nRow = 1; nRow <= 4; ++nRow) EXPECT_EQ(img.pixelColor(backAt(nRow)), qColor(kMagenta)) << nRow;
+        // Below the last row the picture goes on.
+        EXPECT_EQ(img.pixelColor(backAt(6)), qColor(kMagenta));
+        // A move by one row repaints every row over the picture.
+        nReads = 0;
+        QTest::keyClick(inputOf(oBrw->hWnd), Qt::Key_Down);
+        SYSREFRESH();
+        EXPECT_EQ(oBrw->nAt(), 2);
+        EXPECT_EQ(nReads, 4);
+        // Rows with a colour of their own are filled over the picture; the selected row is not.
+        oBrw->bClrPane = [](int, int) { return kYellow; };
+        oBrw->DrawBrowse();
+        img = shot(oBrw->hWnd);
+        EXPECT_EQ(img.pixelColor(backAt(1)), qColor(kYellow));
+        EXPECT_EQ(img.pixelColor(backAt(2)), qColor(kMagenta));
+        EXPECT_EQ(img.pixelColor(backAt(3)), qColor(kYellow));
+        // Without the picture a one-row move reads only the row entered.
+        oBrw->bClrPane = nullptr;
+        oBrw->SetBkgBmp(nullptr);
+        nReads = 0;
+        QTest::keyClick(inputOf(oBrw->hWnd), Qt::Key_Down);
+        SYSREFRESH();
+        EXPECT_EQ(nReads, 1);
+        EXPECT_EQ(shot(oBrw->hWnd).pixelColor(backAt(2)), qColor(kWhite));
+    });
+    DeleteObject(hPicture);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/gui/win_message.h"
 #include "ui/control.h"
 #include "ui/msgbar.h"
+#include "ui/scrollbar.h"
 #include "ui/window_state.h"
 
 namespace ui {
@@ -64,6 +65,12 @@ void TWindow::New(const WindowArgs& a) {
     SetColor(a.nClrFore ? a.nClrFore : GetSysColor(COLOR_WINDOWTEXT),
              a.nClrBack ? a.nClrBack : GetSysColor(COLOR_WINDOW), a.oBrush);
     if (a.oMenu) SetMenu(a.oMenu);
+    if (style & WS_VSCROLL) oVScroll = TScrollBar::WinNew(*this);
+    if (style & WS_HSCROLL) {
+        ScrollBarArgs h;
+        h.lVertical = false;
+        oHScroll = TScrollBar::WinNew(*this, std::move(h));
+    }
     GetFont();
     SETWNDDEFAULT(this);
     // The window's message bar shows the keyboard lights, the date and the clock.

@@ -11,6 +11,7 @@
 #include "ui/hot_keys.h"
 #include "ui/mnemonic.h"
 #include "ui/msgbar.h"
+#include "ui/scrollbar.h"
 #include "ui/window_state.h"
 
 namespace ui {

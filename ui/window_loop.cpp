@@ -7,6 +7,7 @@
 #include "xbase/ascii_case.h"
 #include "xbase/blanks.h"
 #include "platform/gui/win_message.h"
+#include "ui/scrollbar.h"
 #include "ui/window_state.h"
 
 namespace ui {
@@ -24,6 +25,15 @@ int showCommand(const std::string& cShow) {
     return -1;
 }
 
+// The line and page actions given to Activate, kept by the window's scroll bar.
+void keepScrollActions(TScrollBar& oBar, const ScrollAction& bUp, const ScrollAction& bDown,
+                       const ScrollAction& bPgUp, const ScrollAction& bPgDn) {
+    if (bUp) oBar.bGoUp = bUp;
+    if (bDown) oBar.bGoDown = bDown;
+    if (bPgUp) oBar.bPageUp = bPgUp;
+    if (bPgDn) oBar.bPageDown = bPgDn;
+}
+
 }  // namespace
 
 void TWindow::Activate(const ActivateArgs& a) {
@@ -35,6 +45,8 @@ void TWindow::Activate(const ActivateArgs& a) {
     if (a.bPainted) bPainted = a.bPainted;
     if (a.bLClicked) bLClicked = a.bLClicked;
     if (a.bRClicked) bRClicked = a.bRClicked;
+    if (oVScroll) keepScrollActions(*oVScroll, a.bUp, a.bDown, a.bPgUp, a.bPgDn);
+    if (oHScroll) keepScrollActions(*oHScroll, a.bLeft, a.bRight, a.bPgLeft, a.bPgRight);
     AEvalWhen();
     ShowWindow(hWnd, showCommand(a.cShow));
     UpdateWindow(hWnd);

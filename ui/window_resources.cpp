@@ -15,6 +15,7 @@
 #include "ui/gradient.h"
 #include "ui/icon.h"
 #include "ui/text_measure.h"
+#include "ui/scrollbar.h"
 #include "ui/window_state.h"
 
 namespace ui {

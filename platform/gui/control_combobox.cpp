@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 
 #include "platform/gui/detail/control_list_items.h"
 #include "platform/gui/detail/cp1252.h"
@@ -57,6 +58,9 @@ void insertItem(QComboBox* c, int at, const QString& text) {
     if (c->lineEdit()) c->lineEdit()->setText(edited);
 }
 
+// The last message of the combo box's own range.
+constexpr UINT kLastComboMessage = 0x0165;
+
 QString argText(LPARAM lParam) { return fromCp1252(lParam ? reinterpret_cast<const char*>(lParam) : ""); }
 
 LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -64,7 +68,10 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     QComboBox* c = comboOf(*w);
     QLineEdit* edit = c->lineEdit();
-    const QSignalBlocker quiet(c);  // messages change the box without notifications
+    // The box's own messages change it without notifications; keys and the mouse, passed on to
+    // the widget, notify as the user's choice.
+    std::optional<QSignalBlocker> quiet;
+    if (msg == WM_SETTEXT || (msg >= CB_GETEDITSEL && msg <= kLastComboMessage)) quiet.emplace(c);
     switch (msg) {
     case WM_SETTEXT:
         if (!edit) return CB_ERR;

@@ -1,7 +1,9 @@
 // The standard controls answering their messages over real widgets: edit selection, replacement,
 // limits, password and read-only; combo box and list box items; progress range and steps;
-// tooltips with title, icon and width.
+// tooltips with title, icon and width; a combo box notifying the choices made by key.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -110,6 +112,29 @@ TEST_F(ControlTest, AnEditableComboTakesTextAndLimitsIt) {
     QTest::keyClicks(windowFromHandle(c)->inputTarget, QStringLiteral("abcdef"));
     EXPECT_EQ(GetWindowText(c), "abc");
     EXPECT_EQ(SendMessage(make("COMBOBOX", CBS_DROPDOWNLIST), WM_SETTEXT, 0, LPARAM("x")), CB_ERR);
+}
+
+// The notifications a combo box's parent received from control 100.
+std::vector<WORD> comboNotes;
+LRESULT notingProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && LOWORD(wParam) == 100) comboNotes.push_back(HIWORD(wParam));
+    return DefWindowProc(h, msg, wParam, lParam);
+}
+
+TEST(ComboNotifications, AChoiceByKeyNotifiesTheSelectionAndTheProgramsOwnChoiceDoesNot) {
+    testing::application();
+    comboNotes.clear();
+    HWND parent = testing::makeWindow("NOTEHOLDER", notingProc, WS_OVERLAPPEDWINDOW, 300, 200);
+    ShowWindow(parent, SW_SHOW);
+    HWND c = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 24, parent, 100);
+    for (const char* t : {"Uno", "Due", "Tre"}) SendMessage(c, CB_ADDSTRING, 0, LPARAM(t));
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(std::count(comboNotes.begin(), comboNotes.end(), CBN_SELCHANGE), 0);
+    SetFocus(c);
+    QTest::keyClick(windowFromHandle(c)->inputTarget, Qt::Key_Down);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(std::count(comboNotes.begin(), comboNotes.end(), CBN_SELCHANGE), 1);
+    DestroyWindow(parent);
 }
 
 TEST_F(ControlTest, AProgressBarTakesPackedRangesPositionsAndSteps) {

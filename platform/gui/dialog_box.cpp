@@ -102,7 +102,14 @@ LRESULT runModal(HWND dlg, HWND owner) {
     }
     MSG m;
     while (windowFromHandle(dlg) && !w->dialog->ended) {
-        if (!GetMessage(&m, nullptr, 0, 0)) {
+        // The end is looked at again after each batch of events, before waiting: an end that came
+        // from an input event is seen even when a handler processed pending messages and took the
+        // message meant to wake this loop.
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!w->dialog->ended) WaitMessage();
+            continue;
+        }
+        if (m.message == WM_QUIT) {
             // The quit message ends the dialog and goes on to the loop that waits for it.
             PostQuitMessage(int(m.wParam));
             break;

@@ -152,6 +152,26 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrFocusedButtonAndEscapeCancels) {
     }
 }
 
+// Ends on a click of "Sì" and then, as handlers may, processes the messages pending, among them
+// the one that would wake the modal loop. A dialog still open after a while is ended with -2.
+LRESULT endingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        clickLater(dlg, 301);
+        QTimer::singleShot(5000, [dlg] { EndDialog(dlg, -2); });
+        return 1;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == 301) {
+        EndDialog(dlg, 9);
+        ProcessPendingMessages();
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(DialogTest, ADialogEndedByAClickWhoseHandlerProcessesPendingMessagesEndsAtOnce) {
+    EXPECT_EQ(DialogBoxFromTemplate(templateNamed("INNER"), nullptr, endingProc, 0), 9);
+}
+
 TEST_F(DialogTest, AMissingOrDamagedTemplateAnswersMinusOne) {
     EXPECT_EQ(DialogBoxParam("NESSUNO", nullptr, outerProc, 0), -1);
     const std::vector<BYTE> truncated = {1, 2, 3};

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
+#include <string>
 
 #include "platform/gui/handles.h"
 
@@ -15,6 +17,9 @@ QWidget* inputWidgetOf(HWND hwnd);   // receives the window's keys
 QWidget* mouseWidgetOf(HWND hwnd);   // receives its mouse
 QWidget* frameWidgetOf(HWND hwnd);   // the outer frame (border, menu bar, own scroll bars)
 QWidget* clientWidgetOf(HWND hwnd);  // the client area, where the window paints
+
+// The program's Windows-1252 text of what a widget shows.
+std::string cp1252Of(const QString& text);
 
 // A copy of the bitmap's pixels; a null image for a handle that names no bitmap.
 QImage bitmapImage(HBITMAP bitmap);
