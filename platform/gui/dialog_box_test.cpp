@@ -162,14 +162,14 @@ LRESULT endingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     }
     if (msg == WM_COMMAND && LOWORD(wParam) == 301) {
         EndDialog(dlg, 9);
-        ProcessPendingMessages();
+        processPendingMessages();
         return 1;
     }
     return 0;
 }
 
 TEST_F(DialogTest, ADialogEndedByAClickWhoseHandlerProcessesPendingMessagesEndsAtOnce) {
-    EXPECT_EQ(DialogBoxFromTemplate(templateNamed("INNER"), nullptr, endingProc, 0), 9);
+    EXPECT_EQ(dialogBoxFromTemplate(templateNamed("INNER"), nullptr, endingProc, 0), 9);
 }
 
 TEST_F(DialogTest, AMissingOrDamagedTemplateAnswersMinusOne) {
