@@ -121,8 +121,10 @@ HGDIOBJ GetStockObject(int index)
 BOOL DeleteObject(HGDIOBJ handle)
 {
     GdiObject* object = GdiObject::live(handle);
-    if (!object || object->selections > 0) return false;
-    if (!object->stock) delete object;
+    if (!object) return false;
+    if (object->stock) return true;  // whatever holds it selected
+    if (object->selections > 0) return false;
+    delete object;
     return true;
 }
 

@@ -51,9 +51,9 @@ H as(std::uintptr_t v)
     return reinterpret_cast<H>(v);
 }
 
-std::vector<Family> families()
+// The families; the calls that draw draw on the canvas.
+std::vector<Family> families(testing::Canvas& canvas)
 {
-    static testing::Canvas canvas(8, 8);
     auto gdi = [](const char* name, std::function<HGDIOBJ()> make) {
         return Family{name, [make] { return std::uintptr_t(make()); },
                       [](std::uintptr_t h) { return DeleteObject(as<HGDIOBJ>(h)) != 0; },
@@ -76,13 +76,13 @@ std::vector<Family> families()
         gdi("pen", [] { return HGDIOBJ(CreatePen(PS_SOLID, 1, RGB(1, 2, 3))); }),
         gdi("brush", [] { return HGDIOBJ(CreateSolidBrush(RGB(200, 0, 0))); }),
         gdi("font", [] { return HGDIOBJ(CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial")); }),
-        gdi("bitmap", [] { return HGDIOBJ(CreateCompatibleBitmap(canvas.dc, 4, 4)); }),
+        gdi("bitmap", [&canvas] { return HGDIOBJ(CreateCompatibleBitmap(canvas.dc, 4, 4)); }),
         {"region", [] { return std::uintptr_t(CreateRectRgn(0, 0, 4, 4)); },
          [](std::uintptr_t h) { return DeleteObject(as<HRGN>(h)) != 0; },
-         [](std::uintptr_t h) { return SelectClipRgn(canvas.dc, as<HRGN>(h)) != RGN_ERROR; }},
+         [&canvas](std::uintptr_t h) { return SelectClipRgn(canvas.dc, as<HRGN>(h)) != RGN_ERROR; }},
         {"icon", [] { return std::uintptr_t(LoadIconA(reinterpret_cast<HINSTANCE>(1), "HANDLEICON")); },
          [](std::uintptr_t h) { return DestroyIcon(as<HICON>(h)) != 0; },
-         [](std::uintptr_t h) { return DrawIcon(canvas.dc, 0, 0, as<HICON>(h)) != 0; }},
+         [&canvas](std::uintptr_t h) { return DrawIcon(canvas.dc, 0, 0, as<HICON>(h)) != 0; }},
         {"cursor", [] { return std::uintptr_t(LoadCursorA(reinterpret_cast<HINSTANCE>(1), "HANDLECURSOR")); },
          [](std::uintptr_t h) { return DestroyCursor(as<HCURSOR>(h)) != 0; },
          [](std::uintptr_t h) {
@@ -107,7 +107,8 @@ protected:
 
 TEST_F(StaleHandles, ADestroyedObjectsHandleIsRefusedAndDoesNotReachTheNextObject)
 {
-    for (const Family& f : families()) {
+    testing::Canvas canvas(8, 8);
+    for (const Family& f : families(canvas)) {
         SCOPED_TRACE(f.name);
         const std::uintptr_t old = f.make();
         ASSERT_NE(old, 0u);
@@ -125,7 +126,8 @@ TEST_F(StaleHandles, ADestroyedObjectsHandleIsRefusedAndDoesNotReachTheNextObjec
 
 TEST_F(StaleHandles, HandlesAreNotRepeatedAcrossManyObjectsMadeAndDestroyedInTurn)
 {
-    for (const Family& f : families()) {
+    testing::Canvas canvas(8, 8);
+    for (const Family& f : families(canvas)) {
         SCOPED_TRACE(f.name);
         std::set<std::uintptr_t> seen;
         for (int i = 0; i < 200; ++i) {
@@ -135,6 +137,24 @@ TEST_F(StaleHandles, HandlesAreNotRepeatedAcrossManyObjectsMadeAndDestroyedInTur
             ASSERT_TRUE(f.destroy(h));
         }
     }
+}
+
+TEST_F(StaleHandles, AStockObjectSelectedIntoALiveContextAnswersItsDeletionAndStays)
+{
+    testing::Canvas canvas(4, 4);  // holds the stock system font, pen and brush selected
+    for (int index : {SYSTEM_FONT, BLACK_PEN, WHITE_BRUSH}) {
+        HGDIOBJ stock = GetStockObject(index);
+        EXPECT_TRUE(DeleteObject(stock)) << index;
+        EXPECT_NE(GetObjectA(stock, 0, nullptr), 0) << index;
+        EXPECT_EQ(GetStockObject(index), stock) << index;
+    }
+    // An object of the program's own stays while a context holds it, and goes once released.
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(9, 9, 9));
+    HGDIOBJ previous = SelectObject(canvas.dc, pen);
+    EXPECT_FALSE(DeleteObject(pen));
+    SelectObject(canvas.dc, previous);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectA(pen, 0, nullptr), 0);
 }
 
 TEST_F(StaleHandles, ADeletedBrushFillsNothingWhereANewBrushWasMade)
