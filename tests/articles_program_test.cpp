@@ -223,4 +223,26 @@ TEST_F(ArticlesProgramTest, ArticlesAreAddedEditedAndDeletedByKeysAndClicksAndTh
               "         4,ba1,Bullone M8,0.50\n");
 }
 
+// Type-ahead in the list: each printable key extends the searched text, Backspace takes the last
+// letter back.
+TEST_F(ArticlesProgramTest, TypingInTheListMovesToTheFirstArticleStartingWithWhatWasTyped)
+{
+    std::vector<std::string> aSeen;  // codes under the cursor after each key
+    OpenArticles();
+    AddThree();
+    script.step("the list, to search", ListShown(),
+                [&aSeen] {
+                    const HWND hGrid = itemOf("ARTICOLI", kGrid);
+                    click(hGrid);
+                    key(hGrid, Qt::Key_Home);
+                    for (Qt::Key k : {Qt::Key_B, Qt::Key_R, Qt::Key_Backspace}) {
+                        key(hGrid, k);
+                        aSeen.push_back(CurrentCode());
+                    }
+                    click(itemOf("ARTICOLI", kClose));
+                });
+    RunProgram();
+    EXPECT_EQ(aSeen, (std::vector<std::string>{"BA1", "BR2", "BA1"}));
+}
+
 }  // namespace
