@@ -30,6 +30,8 @@ namespace {
 
 using namespace program_testing;
 using Clock = std::chrono::steady_clock;
+// The clock of file times, to set the busy box's times beside the moment the other copy let go.
+using FileClock = std::filesystem::file_time_type::clock;
 using testing_support::ChildProcess;
 using testing_support::runTool;
 using testing_support::ScratchFolder;
@@ -43,18 +45,22 @@ public:
     bool okCancel(const std::string& text, const std::string& title) override { return shown_->okCancel(text, title); }
     void openWait(const std::string& text, const std::string& title) override
     {
-        if (text == lib::kBusyText && !opened) opened = Clock::now();
+        if (text == lib::kBusyText && !opened) {
+            opened = Clock::now();
+            openedAt = FileClock::now();
+        }
         shown_->openWait(text, title);
     }
     void closeWait() override
     {
-        if (opened && !closed) closed = Clock::now();
+        if (opened && !closed) closed = FileClock::now();
         shown_->closeWait();
     }
     std::string waitText() const override { return shown_->waitText(); }
     void beep(int hertz, int ticks) override { shown_->beep(hertz, ticks); }
 
-    std::optional<Clock::time_point> opened, closed;
+    std::optional<Clock::time_point> opened;
+    std::optional<FileClock::time_point> openedAt, closed;
 
 private:
     std::shared_ptr<lib::UserPrompt> shown_;
@@ -74,6 +80,9 @@ long FirstListedRecord()
 TEST(TwoCopiesOfTheProgram, ASaveWaitsSilentlyThenWithTheBusyBoxUntilTheOtherCopyReleasesTheRecord)
 {
     ScratchFolder folder("two_copies");
+    platform::testing::application();
+    const auto previousPrompt = lib::installWindowPrompt();
+    app::INIT();
     ASSERT_EQ(runTool({"demo", ".", "--interventi", "0"}).status, 0);
     const long nRecord = FirstListedRecord();
     const auto before = runTool({"esporta", ".", "ARTICOLI"});
@@ -91,11 +100,7 @@ TEST(TwoCopiesOfTheProgram, ASaveWaitsSilentlyThenWithTheBusyBoxUntilTheOtherCop
     while (!std::filesystem::exists("held") && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(std::filesystem::exists("held")) << "the other copy never locked the record";
-    const Clock::time_point held = Clock::now();
 
-    platform::testing::application();
-    app::INIT();
-    const auto previousPrompt = lib::installWindowPrompt();
     auto watched = std::make_shared<WatchedPrompt>(lib::setUserPrompt(nullptr));
     lib::setUserPrompt(watched);
 
@@ -132,8 +137,10 @@ TEST(TwoCopiesOfTheProgram, ASaveWaitsSilentlyThenWithTheBusyBoxUntilTheOtherCop
     // Silent for the first three seconds of the wait; shown while the other copy still held the
     // record; closed once it let go.
     EXPECT_GE(*watched->opened - confirmed, std::chrono::milliseconds(2900));
-    EXPECT_LT(*watched->opened - held, std::chrono::milliseconds(kHoldMilliseconds));
-    EXPECT_GE(*watched->closed - held, std::chrono::milliseconds(kHoldMilliseconds - 100));
+    ASSERT_TRUE(std::filesystem::exists("held.released"));
+    const auto released = std::filesystem::last_write_time("held.released");
+    EXPECT_LT(*watched->openedAt, released);
+    EXPECT_GE(*watched->closed, released);
     EXPECT_TRUE(other.succeeded()) << "the other copy ended badly";
 
     const auto check = runTool({"verifica", "."});
