@@ -245,4 +245,29 @@ TEST_F(ArticlesProgramTest, TypingInTheListMovesToTheFirstArticleStartingWithWha
     EXPECT_EQ(aSeen, (std::vector<std::string>{"BA1", "BR2", "BA1"}));
 }
 
+// A table that cannot be opened: the error dialog tells which file, the list gives up through its
+// protected block, and the program goes on.
+TEST_F(ArticlesProgramTest, AMissingArticlesTableIsReportedAndTheProgramGoesOn)
+{
+    script.step("the program is ready", [] { return app::mainWindowReady(); },
+                [] {
+                    std::filesystem::remove("ARTICOLI.DBF");
+                    clickMenu(ui::WNDMAIN()->hWnd, "&Modifica");
+                });
+    script.step("the Modifica menu is open", [] { return shownMenu() != nullptr; },
+                [] { QTest::keyClick(shownMenu(), Qt::Key_R); });
+    script.step("the error is told", [] { return boxText().find("Impossibile aprire il file") != std::string::npos; },
+                [] {
+                    EXPECT_NE(boxText().find("ARTICOLI"), std::string::npos) << boxText();
+                    pressBoxButton("OK");
+                });
+    script.step("no list, the program still running", [] { return !shownBox(); },
+                [] {
+                    EXPECT_FALSE(Shown("ARTICOLI"));
+                    EXPECT_TRUE(app::mainWindowReady());
+                    EXPECT_FALSE(storage::USED()) << "the list closed its work area";
+                });
+    RunProgram();
+}
+
 }  // namespace
