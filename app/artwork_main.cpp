@@ -164,12 +164,14 @@ struct Picture {
     const char* file;
     int size;
     std::function<void(QPainter&)> draw;
+    // Pictures shown by a picture control get an opaque background: the control does not blend.
+    QColor background = Qt::transparent;
 };
 
 bool write(const QString& folder, const Picture& pic)
 {
     QImage image(pic.size, pic.size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(pic.background);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -194,7 +196,7 @@ int main(int argc, char** argv)
                                 {"CLIENTI.png", 32, drawClienti},
                                 {"MACCHINE.png", 32, drawMacchine},
                                 {"ARTICOLI.png", 32, drawArticoli},
-                                {"RUDO.png", 96, drawRudo},
+                                {"RUDO.png", 96, drawRudo, Qt::white},
                                 {"ICONA.png", 256, drawIcona}};
     for (const Picture& pic : pictures) {
         if (!write(folder, pic)) {

@@ -187,7 +187,8 @@ void INFOS(const std::string& cTitle, const std::string& cVersion, const std::st
     ui::DialogArgs a;
     a.cResName = "INFOS";
     oDlg.New(a);
-    ui::TImage::ReDefine(101, oDlg, "RUDO");
+    // The logo is drawn larger than its place and shown scaled down to it.
+    ui::TImage::ReDefine(101, oDlg, "RUDO", {}, {}, {}, true);
     ui::TButton::ReDefine(201, [&oDlg](ui::TButton&) { oDlg.End(); }, oDlg);
     ui::DialogActivateArgs act;
     act.lCentered = true;

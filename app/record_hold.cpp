@@ -41,13 +41,14 @@ std::unique_ptr<ui::TTimer> holdRecordOnRequest(ui::TWindow& oMain)
 
     // One shot: the timer stops itself, releases the lock and closes the window.
     auto timer = std::make_unique<ui::TTimer>(milliseconds, std::function<void()>{}, oMain.hWnd);
-    timer->bAction = [t = timer.get(), area, &oMain] {
+    timer->bAction = [t = timer.get(), area, &oMain, released = parts[3] + ".released"] {
         t->DeActivate();
         const int current = storage::SELECT();
         storage::DBSELECTAREA(Value::number(area));
         storage::DBUNLOCK();
         lib::DBCLOSE();
         storage::DBSELECTAREA(Value::number(current));
+        std::ofstream(released) << "released\n";
         oMain.End();
     };
     timer->Activate();

@@ -2,7 +2,7 @@
 // environment variable PALOMBRA_HOLD_RECORD set to "TABLE,RECORD,MILLISECONDS,READYFILE", the
 // program, once its main window is ready, opens the table shared in a free work area and locks
 // that record as a form does before writing, creates READYFILE, and after the given time
-// releases the lock, closes the table and closes its main window. Without the variable nothing
+// releases the lock, closes the table, creates READYFILE.released and closes its main window. Without the variable nothing
 // happens.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "lib/engine_settings.h"
+#include "lib/error_dialog.h"
 #include "lib/files.h"
 #include "lib/private_folder.h"
 #include "lib/settings.h"
@@ -36,6 +37,10 @@ void removeAbandonedTemporaries()
 
 void INIT()
 {
+    // Engine and other failures go to the error dialog; a failure that ends the program runs the
+    // exit clean-up first.
+    lib::installErrorDialog();
+    lib::setExitProcedure(EXIT);
     lib::applyProgramSettings();
     removeAbandonedTemporaries();
     lib::SETERRORMODE(kFailCriticalErrors);

@@ -1,6 +1,7 @@
 // The archive list dialog and the closing buttons of the archive forms.
 #include "records/archive_list.h"
 
+#include "lib/browse_search.h"
 #include "lib/dialog_check.h"
 #include "lib/orders.h"
 #include "lib/table_open.h"
@@ -47,6 +48,7 @@ void showList(const ArchiveList& list)
     oBrw = ui::TWBrowse::ReDefine(kGrid, oDlg, std::move(b));
     oBrw->nColOrder = 1;
     for (bool lRight : list.aRight) oBrw->aJustify.push_back(Value::logical(lRight));
+    lib::useKeySearch(*oBrw);
 
     ui::ButtonArgs onRecord;
     onRecord.bWhen = [](ui::TWindow&) { return !storage::EOF_(); };

@@ -223,4 +223,51 @@ TEST_F(ArticlesProgramTest, ArticlesAreAddedEditedAndDeletedByKeysAndClicksAndTh
               "         4,ba1,Bullone M8,0.50\n");
 }
 
+// Type-ahead in the list: each printable key extends the searched text, Backspace takes the last
+// letter back.
+TEST_F(ArticlesProgramTest, TypingInTheListMovesToTheFirstArticleStartingWithWhatWasTyped)
+{
+    std::vector<std::string> aSeen;  // codes under the cursor after each key
+    OpenArticles();
+    AddThree();
+    script.step("the list, to search", ListShown(),
+                [&aSeen] {
+                    const HWND hGrid = itemOf("ARTICOLI", kGrid);
+                    click(hGrid);
+                    key(hGrid, Qt::Key_Home);
+                    for (Qt::Key k : {Qt::Key_B, Qt::Key_R, Qt::Key_Backspace}) {
+                        key(hGrid, k);
+                        aSeen.push_back(CurrentCode());
+                    }
+                    click(itemOf("ARTICOLI", kClose));
+                });
+    RunProgram();
+    EXPECT_EQ(aSeen, (std::vector<std::string>{"BA1", "BR2", "BA1"}));
+}
+
+// A table that cannot be opened: the error dialog tells which file, the list gives up through its
+// protected block, and the program goes on.
+TEST_F(ArticlesProgramTest, AMissingArticlesTableIsReportedAndTheProgramGoesOn)
+{
+    script.step("the program is ready", [] { return app::mainWindowReady(); },
+                [] {
+                    std::filesystem::remove("ARTICOLI.DBF");
+                    clickMenu(ui::WNDMAIN()->hWnd, "&Modifica");
+                });
+    script.step("the Modifica menu is open", [] { return shownMenu() != nullptr; },
+                [] { QTest::keyClick(shownMenu(), Qt::Key_R); });
+    script.step("the error is told", [] { return boxText().find("Impossibile aprire il file") != std::string::npos; },
+                [] {
+                    EXPECT_NE(boxText().find("ARTICOLI"), std::string::npos) << boxText();
+                    pressBoxButton("OK");
+                });
+    script.step("no list, the program still running", [] { return !shownBox(); },
+                [] {
+                    EXPECT_FALSE(Shown("ARTICOLI"));
+                    EXPECT_TRUE(app::mainWindowReady());
+                    EXPECT_FALSE(storage::USED()) << "the list closed its work area";
+                });
+    RunProgram();
+}
+
 }  // namespace

@@ -58,4 +58,30 @@ TEST(ProgramStartup, AFirstRunOnAnEmptyFolderMakesEverythingItNeedsAndLeavesNoTe
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
+TEST(ProgramStartup, WhenTheSignInLockTableCannotBeMadeTheProgramEndsAtOnce)
+{
+    ScratchFolder folder("program_no_sign_in");
+    platform::testing::application();
+    const auto previousPrompt = lib::installWindowPrompt();
+    app::INIT();
+    // The disk refuses the sign-in lock table alone.
+    const platform::FaultHook previous =
+        platform::setFaultHook([](platform::FileOp op, const std::string& path, std::int64_t, std::int64_t) {
+            const bool net = std::filesystem::path(path).filename() == "NET";
+            return platform::FaultDecision{op == platform::FileOp::Open && net ? ENOSPC : 0};
+        });
+    // The error dialog tells why; its message is answered.
+    Script script;
+    script.step("the error is shown", [] { return shownBox() != nullptr; }, [] { pressBoxButton("OK"); });
+    script.start();
+    EXPECT_FALSE(app::MAIN());
+    platform::setFaultHook(previous);
+    app::EXIT();
+    lib::setUserPrompt(previousPrompt);
+    EXPECT_TRUE(script.finished());
+    EXPECT_FALSE(app::mainWindowReady());
+    EXPECT_FALSE(std::filesystem::exists("NET"));
+    EXPECT_TRUE(lib::SETUSER().empty()) << "no private folder was made";
+}
+
 }  // namespace
