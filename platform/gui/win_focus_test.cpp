@@ -134,7 +134,7 @@ TEST_F(FocusTest, AClickOnADrawnChildTakesTheFocusOnlyWhenTheChildAsksForIt) {
 }
 
 TEST_F(FocusTest, AClickInAnotherTopLevelWindowActivatesItAndTakesTheFocusFromThisOne) {
-    HWND other = CreateDialogFromTemplate(templateNamed("FORM"), nullptr, formProc, 0);
+    HWND other = createDialogFromTemplate(templateNamed("FORM"), nullptr, formProc, 0);
     ShowWindow(other, SW_SHOW);
     ASSERT_TRUE(QTest::qWaitForWindowActive(windowFromHandle(other)->frame));
     // Back to the first form, its field 104 focused; then a click in the other one's field.
