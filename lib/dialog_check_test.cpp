@@ -28,8 +28,7 @@ using xbase::Value;
 
 QWidget* clientOf(platform::HWND hWnd)
 {
-    platform::Window* w = platform::windowFromHandle(hWnd);
-    return w ? w->client.data() : nullptr;
+    return platform::clientWidgetOf(hWnd);
 }
 
 // Whether the strip just below a control shows red on the dialog.
@@ -54,8 +53,7 @@ bool focusComesTo(const ui::TControl& oCtl)
 bool painted(platform::HWND hWnd)
 {
     return settle([hWnd] {
-        platform::Window* w = platform::windowFromHandle(hWnd);
-        return w && w->surface && w->invalid.isEmpty();
+        return platform::IsWindow(hWnd) && !platform::GetUpdateRect(hWnd, nullptr);
     });
 }
 

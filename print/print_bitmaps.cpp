@@ -145,8 +145,11 @@ void registerPrintBitmaps()
          })},
     };
     for (const auto& [name, picture] : pictures)
-        if (platform::findImageResource(platform::ResourceKind::Bitmap, name).isEmpty())
-            platform::addImageResource(platform::ResourceKind::Bitmap, name, picture.bmp());
+        if (!platform::hasImageResource(platform::ResourceKind::Bitmap, name)) {
+            const QByteArray bytes = picture.bmp();
+            platform::addImageResource(platform::ResourceKind::Bitmap, name,
+                                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        }
 }
 
 }  // namespace print

@@ -108,9 +108,9 @@ inline void key(HWND hWnd, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifie
 // its mnemonic key in the next step.
 inline void clickMenu(HWND hWnd, const char* cTitle)
 {
-    platform::Window* w = platform::windowFromHandle(hWnd);
-    ASSERT_TRUE(w && w->menuBar);
-    QMenuBar* bar = w->menuBar;
+    QWidget* frame = platform::frameWidgetOf(hWnd);
+    QMenuBar* bar = frame ? frame->findChild<QMenuBar*>() : nullptr;
+    ASSERT_TRUE(bar);
     for (QAction* a : bar->actions()) {
         if (platform::cp1252Of(a->text()) == cTitle) {
             QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());

@@ -21,7 +21,7 @@ using namespace ui::testing;
 using namespace ui::controls_testing;
 using xbase::Value;
 
-QComboBox* boxOf(const TComboBox& o) { return qobject_cast<QComboBox*>(windowFromHandle(o.hWnd)->client.data()); }
+QComboBox* boxOf(const TComboBox& o) { return qobject_cast<QComboBox*>(platform::clientWidgetOf(o.hWnd)); }
 
 TEST(ComboBox, ItemsChosenByArrowsAndByAClickInTheListGoToTheVariableWithBChange) {
     DemoForm f(true);

@@ -79,12 +79,12 @@ private:
 
 // The Qt bar of a window's own scroll bar, or of a scroll-bar control.
 inline QScrollBar* windowBar(HWND hWnd, Qt::Orientation o) {
-    for (QScrollBar* b : platform::windowFromHandle(hWnd)->frame->findChildren<QScrollBar*>())
+    for (QScrollBar* b : platform::frameWidgetOf(hWnd)->findChildren<QScrollBar*>())
         if (b->orientation() == o) return b;
     return nullptr;
 }
 inline QScrollBar* controlBar(HWND hWnd) {
-    return qobject_cast<QScrollBar*>(platform::windowFromHandle(hWnd)->client.data());
+    return qobject_cast<QScrollBar*>(platform::clientWidgetOf(hWnd));
 }
 
 }  // namespace ui::controls_testing

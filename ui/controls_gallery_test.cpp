@@ -110,7 +110,7 @@ TEST(ControlsGallery, TheFormOfSimpleControlsWorksTogetherAndIsKeptAsAPicture) {
         q->triggerAction(QAbstractSlider::SliderPageStepAdd);
         SYSREFRESH();
         EXPECT_EQ(oBar->GetPos(), 8);
-        EXPECT_EQ(qobject_cast<QProgressBar*>(windowFromHandle(oProgress->hWnd)->client.data())->value(), 8);
+        EXPECT_EQ(qobject_cast<QProgressBar*>(platform::clientWidgetOf(oProgress->hWnd))->value(), 8);
         EXPECT_EQ(oPosition->GetText(), "Posizione 8 di 10");
         EXPECT_EQ(oLevel->nOption(), 2);
         SetFocus(oBrw->hWnd);

@@ -17,7 +17,7 @@ using namespace ui::testing;
 using namespace ui::controls_testing;
 
 QProgressBar* barOf(const TProgress& o) {
-    return qobject_cast<QProgressBar*>(windowFromHandle(o.hWnd)->client.data());
+    return qobject_cast<QProgressBar*>(platform::clientWidgetOf(o.hWnd));
 }
 
 TEST(Progress, ABoundBarShowsItsRangeAndEachPositionSetOrSteppedAndKeepsItsEndsWithinSixteenBits) {

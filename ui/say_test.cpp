@@ -18,7 +18,7 @@ using namespace ui::testing;
 using namespace ui::controls_testing;
 using xbase::Value;
 
-QImage shot(HWND hWnd) { return windowFromHandle(hWnd)->client->grab().toImage(); }
+QImage shot(HWND hWnd) { return platform::clientWidgetOf(hWnd)->grab().toImage(); }
 
 // Whether any pixel of the image is close to the colour (text edges are blended).
 bool shows(const QImage& img, COLORREF c) {

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/gui/gdi_defs.h"
@@ -53,6 +54,11 @@ QByteArray findImageResource(ResourceKind kind, const char* name)
         }
     }
     return {};
+}
+
+bool hasImageResource(ResourceKind kind, std::string_view name)
+{
+    return !findImageResource(kind, std::string(name).c_str()).isEmpty();
 }
 
 }  // namespace platform

@@ -12,4 +12,7 @@ enum class ResourceKind { Bitmap, Icon, Cursor };
 // Registers the bytes of a BMP, PNG, ICO or CUR file under a name (compared without case).
 void addImageResource(ResourceKind kind, std::string_view name, std::string_view bytes);
 
+// Whether a resource of that kind and name exists, registered or compiled in.
+bool hasImageResource(ResourceKind kind, std::string_view name);
+
 }  // namespace platform
