@@ -109,21 +109,25 @@ class Handled {
 public:
     const Handle handle;
     // The live object of a handle, or null.
-    static Self* live(Handle h) { return table().find(h); }
+    static Self* live(Handle h) { return static_cast<Self*>(table().find(h)); }
     static std::size_t liveCount() { return table().liveCount(); }
     // Calls f(object) for every live object.
     template <class F>
-    static void forEachLive(F f) { table().forEach(f); }
+    static void forEachLive(F f) {
+        table().forEach([&f](Handled* o) { f(static_cast<Self*>(o)); });
+    }
 
 protected:
-    Handled() : handle(table().add(static_cast<Self*>(this))) {}
+    // The table keeps the base: while this constructor runs the object is not yet a Self, and
+    // the cast to Self is made only when a live object is looked up.
+    Handled() : handle(table().add(this)) {}
     ~Handled() { table().remove(handle); }
     Handled(const Handled&) = delete;
     Handled& operator=(const Handled&) = delete;
 
 private:
-    static HandleTable<Self, Handle>& table() {
-        static HandleTable<Self, Handle> all;
+    static HandleTable<Handled, Handle>& table() {
+        static HandleTable<Handled, Handle> all;
         return all;
     }
 };
