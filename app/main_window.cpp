@@ -147,11 +147,13 @@ bool MAIN()
 {
     writeDefaultSettings();
     lReady = false;
-    ui::TWindow oWnd;
+    // The menu outlives the window: the window destroys the menu's handles when it goes, the
+    // menu object itself is freed here.
     std::unique_ptr<ui::TMenu> oMenu = buildMenu();
+    ui::TWindow oWnd;
     ui::WindowArgs a;
     a.cTitle = kProgramTitle;
-    a.oMenu = oMenu.release();  // the window destroys its menu with itself
+    a.oMenu = oMenu.get();
     a.oIcon = std::make_shared<ui::TIcon>("ICONA");
     a.nClrFore = platform::GetSysColor(platform::COLOR_WINDOWTEXT);
     a.nClrBack = platform::GetSysColor(platform::COLOR_APPWORKSPACE);
