@@ -126,7 +126,7 @@ TEST_F(GridWindowTest, ClicksKeysAndTheWheelOverTwentyFiveRecordsKeepTheSelectio
         ASSERT_EQ(oBrw->nRowCount(), 10);
         // The filler column went; the names' column stays 150 pixels wide.
         EXPECT_EQ(oBrw->oNav.oGeom.aColSizes, std::vector<int>{150});
-        // The spec's arithmetic speaks of a line height of 16: the grid's font gives that here.
+        // The row arithmetic below counts on a line height of 16: the grid's font gives that here.
         ASSERT_EQ(oBrw->oNav.oGeom.nLineHeight(), 16);
         struct Step {
             const char* cWhat;
